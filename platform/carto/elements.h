@@ -1,0 +1,205 @@
+#pragma once
+// Graphic elements: marker, text, line, polygon and group elements, with names and custom
+// properties. Reading or setting an element's geometry or symbol copies it.
+
+#include <string>
+#include <vector>
+
+#include "platform/display/symbols.h"
+#include "platform/runtime/variant.h"
+
+namespace platform {
+
+class IElement : public virtual IClone, public virtual IPersistStream {
+ public:
+  virtual Ref<IGeometry> Geometry() const = 0;  // a copy
+  virtual void SetGeometry(const Ref<IGeometry>& g) = 0;
+  // Sets `bounds` to what the element covers when drawn on the display (map units); empty
+  // when it draws nothing.
+  virtual void QueryBounds(const IDisplay& display, Envelope& bounds) const = 0;
+  virtual void Draw(Canvas& canvas) const = 0;
+};
+
+class IElementProperties : public virtual Object {
+ public:
+  virtual const std::string& Name() const = 0;
+  virtual void SetName(std::string name) = 0;
+  // Any value; the system stores a property set there.
+  virtual const Variant& CustomProperty() const = 0;
+  virtual void SetCustomProperty(Variant v) = 0;
+};
+
+// State that every element has: name, custom property, and its geometry.
+class ElementBase : public virtual IElement, public virtual IElementProperties,
+                    public virtual ITransform2D {
+ public:
+  Ref<IGeometry> Geometry() const override { return CloneOf<IGeometry>(geometry_.get()); }
+  void SetGeometry(const Ref<IGeometry>& g) override;  // raises 5 for a kind it cannot take
+  const Ref<IGeometry>& GeometryRef() const { return geometry_.get(); }
+  const std::string& Name() const override { return name_; }
+  void SetName(std::string name) override { name_ = std::move(name); }
+  const Variant& CustomProperty() const override { return custom_; }
+  void SetCustomProperty(Variant v) override { custom_ = std::move(v); }
+  void Move(double dx, double dy) override;
+
+ protected:
+  virtual bool Accepts(const IGeometry& g) const = 0;
+  void SaveBase(ObjectOutStream& out) const;
+  void LoadBase(ObjectInStream& in);
+  Owned<IGeometry> geometry_;
+  std::string name_;
+  Variant custom_;
+};
+
+class IMarkerElement : public virtual IElement {
+ public:
+  virtual Ref<IMarkerSymbol> Symbol() const = 0;  // a copy
+  virtual void SetSymbol(const Ref<IMarkerSymbol>& s) = 0;
+};
+
+// A marker symbol at a point.
+class MarkerElement final : public Cloneable<MarkerElement, ElementBase, IMarkerElement> {
+ public:
+  MarkerElement();
+  Ref<IMarkerSymbol> Symbol() const override { return CloneOf<IMarkerSymbol>(symbol_.get()); }
+  void SetSymbol(const Ref<IMarkerSymbol>& s) override;
+  const Ref<IMarkerSymbol>& SymbolRef() const { return symbol_.get(); }
+  void QueryBounds(const IDisplay& display, Envelope& bounds) const override;
+  void Draw(Canvas& canvas) const override;
+  std::string_view ClassTag() const override { return "MarkerElement"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
+
+ protected:
+  bool Accepts(const IGeometry& g) const override;
+
+ private:
+  Owned<IMarkerSymbol> symbol_;
+};
+
+class ITextElement : public virtual IElement {
+ public:
+  virtual const std::string& Text() const = 0;
+  virtual void SetText(std::string t) = 0;
+  virtual bool ScaleText() const = 0;
+  virtual void SetScaleText(bool b) = 0;
+  virtual Ref<ITextSymbol> Symbol() const = 0;  // a copy
+  virtual void SetSymbol(const Ref<ITextSymbol>& s) = 0;
+};
+
+// A text at a point, drawn with its symbol's alignments.
+class TextElement final : public Cloneable<TextElement, ElementBase, ITextElement> {
+ public:
+  TextElement();
+  const std::string& Text() const override { return text_; }
+  void SetText(std::string t) override { text_ = std::move(t); }
+  bool ScaleText() const override { return scaleText_; }
+  void SetScaleText(bool b) override { scaleText_ = b; }
+  Ref<ITextSymbol> Symbol() const override { return CloneOf<ITextSymbol>(symbol_.get()); }
+  void SetSymbol(const Ref<ITextSymbol>& s) override;
+  const Ref<ITextSymbol>& SymbolRef() const { return symbol_.get(); }
+  void QueryBounds(const IDisplay& display, Envelope& bounds) const override;
+  void Draw(Canvas& canvas) const override;
+  std::string_view ClassTag() const override { return "TextElement"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
+
+ protected:
+  bool Accepts(const IGeometry& g) const override;
+
+ private:
+  std::string text_;
+  bool scaleText_ = true;
+  Owned<ITextSymbol> symbol_;
+};
+
+class ILineElement : public virtual IElement {
+ public:
+  virtual Ref<ILineSymbol> Symbol() const = 0;
+  virtual void SetSymbol(const Ref<ILineSymbol>& s) = 0;
+};
+
+class LineElement final : public Cloneable<LineElement, ElementBase, ILineElement> {
+ public:
+  LineElement();
+  Ref<ILineSymbol> Symbol() const override { return CloneOf<ILineSymbol>(symbol_.get()); }
+  void SetSymbol(const Ref<ILineSymbol>& s) override;
+  const Ref<ILineSymbol>& SymbolRef() const { return symbol_.get(); }
+  void QueryBounds(const IDisplay& display, Envelope& bounds) const override;
+  void Draw(Canvas& canvas) const override;
+  std::string_view ClassTag() const override { return "LineElement"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
+
+ protected:
+  bool Accepts(const IGeometry& g) const override;
+
+ private:
+  Owned<ILineSymbol> symbol_;
+};
+
+class IFillShapeElement : public virtual IElement {
+ public:
+  virtual Ref<IFillSymbol> Symbol() const = 0;
+  virtual void SetSymbol(const Ref<IFillSymbol>& s) = 0;
+};
+
+// A polygon (or rectangle) element.
+class PolygonElement final : public Cloneable<PolygonElement, ElementBase, IFillShapeElement> {
+ public:
+  PolygonElement();
+  Ref<IFillSymbol> Symbol() const override { return CloneOf<IFillSymbol>(symbol_.get()); }
+  void SetSymbol(const Ref<IFillSymbol>& s) override;
+  const Ref<IFillSymbol>& SymbolRef() const { return symbol_.get(); }
+  void QueryBounds(const IDisplay& display, Envelope& bounds) const override;
+  void Draw(Canvas& canvas) const override;
+  std::string_view ClassTag() const override { return "PolygonElement"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
+
+ protected:
+  bool Accepts(const IGeometry& g) const override;
+
+ private:
+  Owned<IFillSymbol> symbol_;
+};
+
+class IGroupElement : public virtual IElement {
+ public:
+  virtual int32_t ElementCount() const = 0;
+  virtual Ref<IElement> Element(int32_t index) const = 0;  // the member itself; raises 9
+  virtual void AddElement(const Ref<IElement>& e) = 0;      // appends, keeps the reference
+  virtual void DeleteElement(const Ref<IElement>& e) = 0;   // by identity; absent is a no-op
+  virtual void ClearElements() = 0;
+};
+
+// Members in order; its geometry is the envelope of its members, and moving it moves them.
+class GroupElement final : public Cloneable<GroupElement, ElementBase, IGroupElement> {
+ public:
+  GroupElement() = default;
+  GroupElement(const GroupElement& o);  // copies the members deeply
+  GroupElement& operator=(const GroupElement&) = delete;
+  int32_t ElementCount() const override { return static_cast<int32_t>(members_.size()); }
+  Ref<IElement> Element(int32_t index) const override;
+  void AddElement(const Ref<IElement>& e) override;
+  void DeleteElement(const Ref<IElement>& e) override;
+  void ClearElements() override { members_.clear(); }
+  const std::vector<Ref<IElement>>& Members() const { return members_; }
+
+  Ref<IGeometry> Geometry() const override;  // the members' envelope
+  void SetGeometry(const Ref<IGeometry>& g) override;  // moves the members to the envelope
+  void Move(double dx, double dy) override;
+  void QueryBounds(const IDisplay& display, Envelope& bounds) const override;
+  void Draw(Canvas& canvas) const override;
+  std::string_view ClassTag() const override { return "GroupElement"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
+
+ protected:
+  bool Accepts(const IGeometry& g) const override;
+
+ private:
+  std::vector<Ref<IElement>> members_;
+};
+
+}  // namespace platform

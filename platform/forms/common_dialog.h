@@ -1,0 +1,30 @@
+#pragma once
+// The common dialog control: open and save prompts through the user-facing services.
+
+#include <string>
+
+#include "platform/framework/framework.h"
+
+namespace platform {
+
+class CommonDialog final : public virtual Object {
+ public:
+  int32_t Flags = 0;
+  std::string Filter;
+  int32_t FilterIndex = 1;
+  std::string FileName;
+  std::string InitDir;
+  std::string DialogTitle;
+  // When set, a cancelled prompt raises 32755; otherwise it returns normally.
+  bool CancelError = false;
+
+  // Shows the prompt; on success FileName holds the chosen path. After a cancel FileName keeps
+  // what it held.
+  void ShowSave() { Show(true); }
+  void ShowOpen() { Show(false); }
+
+ private:
+  void Show(bool save);
+};
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#pragma once
+// The application: its document, templates and status bar, and the user-facing service
+// object through which every message box, beep, call-stack window and modal dialog goes.
+
+#include <deque>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/carto/map.h"
+
+namespace platform {
+
+// ---- Status bar ---------------------------------------------------------------------------
+
+class StepProgressor final : public virtual Object {
+ public:
+  int32_t MinRange = 0, MaxRange = 100, StepValue = 1, Position = 0;
+  std::string Message;
+  bool Visible = false;
+  void Show() { Visible = true; }
+  void Hide() { Visible = false; }
+  void Step() { Position = std::min(MaxRange, Position + StepValue); }
+};
+
+class StatusBar final : public virtual Object {
+ public:
+  const Ref<StepProgressor>& ProgressBar() const { return progressor_; }
+  std::string Message;
+
+ private:
+  Ref<StepProgressor> progressor_ = New<StepProgressor>();
+};
+
+class Application final : public virtual Object {
+ public:
+  Application() : statusBar_(New<platform::StatusBar>()) {}
+  const Ref<MxDocument>& Document() const { return document_; }
+  void SetDocument(const Ref<MxDocument>& d) { document_ = d; }
+  // Paths of the normal template, base templates and, last, the current document.
+  std::vector<std::string> Templates;
+  const Ref<platform::StatusBar>& StatusBar() const { return statusBar_; }
+
+ private:
+  Ref<MxDocument> document_;
+  Ref<platform::StatusBar> statusBar_;
+};
+
+// ---- User-facing services -----------------------------------------------------------------
+
+// VB's MsgBox style bits and results.
+namespace msgbox {
+inline constexpr int32_t OKOnly = 0;
+inline constexpr int32_t OKCancel = 1;
+inline constexpr int32_t YesNoCancel = 3;
+inline constexpr int32_t YesNo = 4;
+inline constexpr int32_t Critical = 16;
+inline constexpr int32_t Question = 32;
+inline constexpr int32_t Exclamation = 48;
+inline constexpr int32_t Information = 64;
+inline constexpr int32_t ResultOK = 1;
+inline constexpr int32_t ResultCancel = 2;
+inline constexpr int32_t ResultYes = 6;
+inline constexpr int32_t ResultNo = 7;
+}  // namespace msgbox
+
+// The external call-stack window of the error reporter.
+class ICallStackWindow : public virtual Object {
+ public:
+  virtual void SetText(const std::string& text) = 0;
+  virtual void Show(bool visible) = 0;
+};
+
+struct FileDialogRequest {
+  bool save = true;  // save prompt, or open prompt
+  int32_t flags = 0;
+  std::string filter;  // "Caption|*.ext|..."
+  int32_t filterIndex = 1;
+  std::string fileName;  // proposed name
+  std::string initDir;
+  std::string title;
+};
+
+// What the host provides for everything that talks to the user. Modal calls block until the
+// user answers.
+class IUserServices : public virtual Object {
+ public:
+  // Returns the msgbox result. The title is the component's title when empty.
+  virtual int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) = 0;
+  virtual void Beep() = 0;
+  // A new call-stack window; raises when the window class is not available.
+  virtual Ref<ICallStackWindow> CreateCallStackWindow() = 0;
+  // The chosen path, or raises 32755 when the user cancels.
+  virtual std::string FileDialog(const FileDialogRequest& request) = 0;
+  // Symbol and colour selectors: the chosen object, or empty when cancelled.
+  virtual Ref<ISymbol> SelectSymbol(const Ref<ISymbol>& current) = 0;
+  virtual Ref<IColor> SelectColor(const Ref<IColor>& current) = 0;
+  // Opens a document or link with the shell; false when the shell fails.
+  virtual bool ShellOpen(const std::string& target) = 0;
+};
+
+// The service object the host installed (a scripted one until then, so that nothing blocks).
+Ref<IUserServices> UserServices();
+void SetUserServices(const Ref<IUserServices>& services);
+
+// A stand-in that records every call and answers modal calls from a queue. A modal call with
+// no scripted answer fails at once with error 5 and never blocks; a message box with only an
+// OK button needs no answer.
+class ScriptedUserServices final : public IUserServices {
+ public:
+  struct Call {
+    std::string kind;  // "MsgBox", "Beep", "CallStack.Create", "CallStack.SetText",
+                       // "CallStack.Show", "FileDialog", "SelectSymbol", "SelectColor",
+                       // "ShellOpen"
+    std::string text;
+    int32_t style = 0;
+    std::string title;
+    FileDialogRequest file;
+  };
+  // A scripted answer: a msgbox result, a path (or cancel), a symbol, a colour, or a bool.
+  struct Cancel {};
+  using Answer = std::variant<int32_t, std::string, Cancel, Ref<ISymbol>, Ref<IColor>, bool>;
+
+  void Push(Answer a) { answers_.push_back(std::move(a)); }
+  const std::vector<Call>& Calls() const { return calls_; }
+  std::vector<Call> CallsOf(const std::string& kind) const;
+  void ClearCalls() { calls_.clear(); }
+  size_t PendingAnswers() const { return answers_.size(); }
+  // When false, CreateCallStackWindow raises (the window class is missing), and when
+  // failShow is set, the window's calls raise.
+  bool callStackAvailable = true;
+  bool callStackFails = false;
+  int callStackWindowsCreated = 0;
+
+  int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
+  void Beep() override;
+  Ref<ICallStackWindow> CreateCallStackWindow() override;
+  std::string FileDialog(const FileDialogRequest& request) override;
+  Ref<ISymbol> SelectSymbol(const Ref<ISymbol>& current) override;
+  Ref<IColor> SelectColor(const Ref<IColor>& current) override;
+  bool ShellOpen(const std::string& target) override;
+
+ private:
+  Answer TakeAnswer(const std::string& kind);
+  std::vector<Call> calls_;
+  std::deque<Answer> answers_;
+};
+
+// Installs a fresh scripted stand-in for a scope and restores the previous services after.
+class ScopedScriptedServices {
+ public:
+  ScopedScriptedServices();
+  ~ScopedScriptedServices();
+  ScopedScriptedServices(const ScopedScriptedServices&) = delete;
+  ScopedScriptedServices& operator=(const ScopedScriptedServices&) = delete;
+  ScriptedUserServices& operator*() const { return *services_; }
+  ScriptedUserServices* operator->() const { return services_.get(); }
+
+ private:
+  Ref<ScriptedUserServices> services_;
+  Ref<IUserServices> previous_;
+};
+
+}  // namespace platform

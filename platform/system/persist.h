@@ -1,0 +1,161 @@
+#pragma once
+// Stream persistence: one versioned binary object stream serves every file the system writes
+// and every deep object copy. Writing is deterministic; reading treats the bytes as hostile.
+//
+// Stream layout: the magic "GRFS", a format version (u16), then one value. Values are tagged:
+// a tag byte, then the payload (little-endian integers, bit-exact IEEE doubles, UTF-8 text as
+// u32 length + bytes). An object is its class tag (text), a fresh object number, and the
+// class's own fields; an object met again is written as a back-reference to its number, so
+// shared references keep their identity. A back-reference to an object still being read is a
+// cycle and is rejected.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/object.h"
+#include "platform/runtime/variant.h"
+
+namespace platform {
+
+class ObjectOutStream;
+class ObjectInStream;
+
+// An object that saves itself into an object stream and loads itself back.
+class IPersistStream : public virtual Object {
+ public:
+  // The class tag written with the object; the registry creates objects from it.
+  virtual std::string_view ClassTag() const = 0;
+  virtual void Save(ObjectOutStream& out) const = 0;
+  virtual void Load(ObjectInStream& in) = 0;
+};
+
+// Tag-to-factory registry of persistable classes. Each class registers itself once (see
+// PLATFORM_REGISTER_CLASS); the reader rejects tags it does not know.
+class ClassRegistry {
+ public:
+  using Factory = std::function<Ref<IPersistStream>()>;
+  static bool Add(std::string tag, Factory factory);
+  static Ref<IPersistStream> Create(std::string_view tag);  // empty when unknown
+  static bool Known(std::string_view tag);
+};
+
+#define PLATFORM_REGISTER_CLASS(Type)                                                       \
+  static const bool platform_registered_##Type = ::platform::ClassRegistry::Add(           \
+      std::string(Type{}.ClassTag()),                                                      \
+      []() -> ::platform::Ref<::platform::IPersistStream> { return ::platform::New<Type>(); })
+
+inline constexpr uint16_t kStreamVersion = 1;
+
+class ObjectOutStream {
+ public:
+  ObjectOutStream();
+  void WriteBool(bool v);
+  void WriteInt16(int16_t v);
+  void WriteInt32(int32_t v);
+  void WriteUInt32(uint32_t v);
+  void WriteDouble(double v);
+  void WriteFloat(float v);
+  void WriteString(std::string_view v);
+  void WriteBytes(const std::vector<uint8_t>& v);
+  void WriteVariant(const Variant& v);
+  // Writes an object reference: empty, a back-reference, or the object itself. Raises 5 when
+  // the object does not persist itself.
+  void WriteObject(const std::shared_ptr<Object>& o);
+
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::unordered_map<const Object*, uint32_t> written_;
+};
+
+class ObjectInStream {
+ public:
+  // Limits that keep a hostile stream from taking unbounded memory or time.
+  static constexpr int kMaxDepth = 64;
+  static constexpr uint32_t kMaxObjects = 4'000'000;
+
+  explicit ObjectInStream(std::vector<uint8_t> bytes);  // checks magic and version
+  bool ReadBool();
+  int16_t ReadInt16();
+  int32_t ReadInt32();
+  uint32_t ReadUInt32();
+  double ReadDouble();
+  float ReadFloat();
+  std::string ReadString();
+  std::vector<uint8_t> ReadBytes();
+  Variant ReadVariant();
+  Ref<Object> ReadObject();
+  // Reads an object and requires it to be of type T (or empty when allowEmpty).
+  template <class T>
+  Ref<T> ReadObjectAs(bool allowEmpty = true) {
+    auto o = ReadObject();
+    if (!o) {
+      if (!allowEmpty) Fail("missing object");
+      return nullptr;
+    }
+    auto t = std::dynamic_pointer_cast<T>(o);
+    if (!t) Fail("object of unexpected class");
+    return t;
+  }
+  // A count of items that each take at least minBytes: rejected when the rest of the stream
+  // cannot hold that many, so that a hostile count never drives an allocation.
+  uint32_t ReadCount(size_t minBytesPerItem = 1);
+  size_t Remaining() const { return bytes_.size() - pos_; }
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+
+  // Raises the stream's format error (321 "Bad file format") with the reason and offset.
+  [[noreturn]] void Fail(const std::string& why) const;
+
+ private:
+  const uint8_t* Take(size_t n);
+  std::vector<uint8_t> bytes_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+  std::vector<Ref<Object>> objects_;  // by object number; empty while still being read
+  std::vector<bool> complete_;
+};
+
+// An in-memory stream of bytes that loads from and saves to a file.
+class MemoryBlobStream : public virtual Object {
+ public:
+  static constexpr size_t kMaxFileSize = size_t{1} << 30;
+  std::vector<uint8_t>& Data() { return data_; }
+  const std::vector<uint8_t>& Data() const { return data_; }
+  // Atomic: writes a temporary file beside the path and renames it over the path, so that a
+  // failed write leaves an old file whole. Raises 75 on failure.
+  void SaveToFile(const std::string& path) const;
+  // Raises 53 when the file is missing, 75 when it cannot be read or exceeds kMaxFileSize.
+  void LoadFromFile(const std::string& path);
+
+ private:
+  std::vector<uint8_t> data_;
+};
+
+// Object stream over a blob stream: the host's pairing of IObjectStream with IBlobStream.
+class ObjectStream {
+ public:
+  explicit ObjectStream(Ref<MemoryBlobStream> blob) : blob_(std::move(blob)) {}
+  // Saves the object as the blob's whole content.
+  void SaveObject(const IPersistStream& o);
+  // Loads the blob's content into the given object (which must be of the written class).
+  void LoadObject(IPersistStream& o);
+
+ private:
+  Ref<MemoryBlobStream> blob_;
+};
+
+// The platform's object copier: a deep copy through the persistence of the object.
+class ObjectCopy {
+ public:
+  static Ref<Object> Copy(const std::shared_ptr<Object>& o);
+};
+
+// Writes bytes to a file atomically (temporary file, then rename). Raises 75 on failure.
+void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace platform
