@@ -32,10 +32,9 @@ VertexTable ZigZagVertices(double h, double w, double x, double y, bool tail, do
 
 // The break mark as a line element in the container; on a failure shows "ZigZag error" and
 // returns empty.
-platform::Ref<platform::ILineElement> DrawZigZag(double h, double w, double x, double y,
-                                                 platform::IGraphicsContainer& container,
-                                                 bool tail, double tailLength,
-                                                 const platform::Ref<platform::ILineSymbol>& lineSymbol);
+platform::Ref<platform::ILineElement> DrawZigZag(
+    double h, double w, double x, double y, platform::IGraphicsContainer& container, bool tail,
+    double tailLength, const platform::Ref<platform::ILineSymbol>& lineSymbol);
 
 // Where a feature's chart is anchored: an area's label point, else the label point of the
 // shape's envelope.
@@ -52,6 +51,10 @@ bool GetElementProperties(const platform::Ref<platform::IElement>& element,
 // The first element named exactly `name`, or the first group with a direct member so named.
 platform::Ref<platform::IElement> FindElementByName(const std::string& name,
                                                     platform::IGraphicsContainer& layer);
+
+// The point on the left edge of a chart's bounds at the height of its zero line, from the
+// chart's lower and upper extents; the top of the bounds when the two are equal.
+std::array<double, 2> ZeroLineAnchor(const platform::Envelope& bounds, double lower, double upper);
 
 // The anchor of a chart: on the left edge of its bounds at the height of the zero line, from
 // the stored "#Vmax#" and "#Vmin#". Reports in mode 4 and returns false after a failure.

@@ -20,9 +20,9 @@ struct ChartParams {
 
 // A new bar chart symbol: bar i takes fill symbol i and value i; its maximum is the value a
 // full-height bar stands for. Reports in mode 4 and returns empty after a failure.
-platform::Ref<platform::ISymbol> MakeBarChartSymbol(const std::vector<double>& barValues,
-                                                    const platform::Ref<platform::ISymbolArray>& fillSymbols,
-                                                    double maxValue, const ChartParams& params);
+platform::Ref<platform::ISymbol> MakeBarChartSymbol(
+    const std::vector<double>& barValues, const platform::Ref<platform::ISymbolArray>& fillSymbols,
+    double maxValue, const ChartParams& params);
 
 // Sets up the leader of the chart symbol's line callout: width and colour on the callout's
 // current leader, then the leader replaced by `leaderLine` (the dialog's leader line symbol,

@@ -22,7 +22,6 @@ bool DeleteGraphicLayer(const std::string& name);
 // A new sub-layer of the stored map, tied to the feature layer, with the map's reference
 // scale (its current scale when it has none). Empty after a failure (with a message).
 platform::Ref<platform::GraphicsSubLayer> CreateGraphicsLayer(
-    const std::string& name, const platform::Ref<platform::ILayer>& featureLayer,
-    bool makeActive);
+    const std::string& name, const platform::Ref<platform::ILayer>& featureLayer, bool makeActive);
 
 }  // namespace Plotvik

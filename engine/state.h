@@ -34,5 +34,7 @@ inline constexpr int kMsgNoSelection = 19;
 inline constexpr int kMsgSaveLegendAs = 20;
 inline constexpr int kMsgLayerFilter = 23;
 inline constexpr int kMsgNotChartLayerFile = 24;
+// A legend or chart layer file that cannot give one fill symbol per field row.
+inline constexpr int kMsgLegendSymbolsMismatch = 15;
 
 }  // namespace Plotvik

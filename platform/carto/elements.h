@@ -30,9 +30,15 @@ class IElementProperties : public virtual Object {
 };
 
 // State that every element has: name, custom property, and its geometry.
-class ElementBase : public virtual IElement, public virtual IElementProperties,
+class ElementBase : public virtual IElement,
+                    public virtual IElementProperties,
                     public virtual ITransform2D {
  public:
+  ElementBase() = default;
+  // A copy owns its own copy of a cloneable custom property (a property set), so changing the
+  // stored data of one element never changes another's.
+  ElementBase(const ElementBase& o);
+  ElementBase& operator=(const ElementBase&) = delete;
   Ref<IGeometry> Geometry() const override { return CloneOf<IGeometry>(geometry_.get()); }
   void SetGeometry(const Ref<IGeometry>& g) override;  // raises 5 for a kind it cannot take
   const Ref<IGeometry>& GeometryRef() const { return geometry_.get(); }
@@ -168,8 +174,8 @@ class IGroupElement : public virtual IElement {
  public:
   virtual int32_t ElementCount() const = 0;
   virtual Ref<IElement> Element(int32_t index) const = 0;  // the member itself; raises 9
-  virtual void AddElement(const Ref<IElement>& e) = 0;      // appends, keeps the reference
-  virtual void DeleteElement(const Ref<IElement>& e) = 0;   // by identity; absent is a no-op
+  virtual void AddElement(const Ref<IElement>& e) = 0;     // appends, keeps the reference
+  virtual void DeleteElement(const Ref<IElement>& e) = 0;  // by identity; absent is a no-op
   virtual void ClearElements() = 0;
 };
 
@@ -186,7 +192,7 @@ class GroupElement final : public Cloneable<GroupElement, ElementBase, IGroupEle
   void ClearElements() override { members_.clear(); }
   const std::vector<Ref<IElement>>& Members() const { return members_; }
 
-  Ref<IGeometry> Geometry() const override;  // the members' envelope
+  Ref<IGeometry> Geometry() const override;            // the members' envelope
   void SetGeometry(const Ref<IGeometry>& g) override;  // moves the members to the envelope
   void Move(double dx, double dy) override;
   void QueryBounds(const IDisplay& display, Envelope& bounds) const override;

@@ -1,9 +1,12 @@
 #pragma once
 // A drawing target: a cairo context with the display transformation that maps map units to
-// its device pixels.
+// its device pixels, and the path and colour helpers every symbol draws with.
 
 #include <cairo.h>
 
+#include <vector>
+
+#include "platform/display/color.h"
 #include "platform/display/display_transformation.h"
 
 namespace platform {
@@ -15,9 +18,47 @@ class Canvas {
   cairo_t* Cairo() const { return cr_; }
   const DisplayTransformation& Transformation() const { return transformation_; }
 
+  // Device pixels of a map position, and of a length in points.
+  void ToDevice(double x, double y, double& px, double& py) const {
+    transformation_.FromMapPoint(x, y, px, py);
+  }
+  double PointsToPixels(double points) const { return transformation_.PointsToPixels(points); }
+
+  // Path building in map units (appended to cairo's current path).
+  void MoveTo(double x, double y) const;
+  void LineTo(double x, double y) const;
+  void AddPath(const std::vector<Point>& points, bool closed) const;
+  void AddEnvelope(const Envelope& e) const;
+  // The outline of an area: the rings of a polygon or the rectangle of an envelope. False
+  // (nothing added) for other geometries.
+  bool AddArea(const IGeometry& g) const;
+  // The lines of a geometry: polyline paths, a segment, polygon rings and envelope edges
+  // (closed). False (nothing added) for points and multipoints.
+  bool AddLines(const IGeometry& g) const;
+
+  // Makes the colour cairo's source. False, with nothing changed, for no colour or a fully
+  // transparent one (the host's "no colour"): the caller then draws nothing with it.
+  bool SetSource(const IColor* color) const;
+
  private:
   cairo_t* cr_;
   const DisplayTransformation& transformation_;
 };
+
+// Keeps cairo's state (source, line settings, clip, transformation) for a scope.
+class CairoSave {
+ public:
+  explicit CairoSave(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+  ~CairoSave() { cairo_restore(cr_); }
+  CairoSave(const CairoSave&) = delete;
+  CairoSave& operator=(const CairoSave&) = delete;
+
+ private:
+  cairo_t* cr_;
+};
+
+// The point a marker or text symbol is drawn at on a geometry: the point itself, or the centre
+// of the geometry's envelope. False for an empty geometry.
+bool SymbolPosition(const IGeometry& g, Point& at);
 
 }  // namespace platform

@@ -1,19 +1,534 @@
-// Drawing of the symbols (filled in with the map display).
+// Drawing of the symbols with cairo, through the display transformation. Every symbol draws
+// from the same geometry functions its bounds come from (MarkerBounds, BarChartSymbol::Geometry,
+// LineCallout::Leader, TextSymbol::TextBounds), so that bounds enclose what is drawn.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
 #include "platform/display/canvas.h"
 #include "platform/display/symbols.h"
+#include "platform/display/text_metrics.h"
 
 namespace platform {
 
-void SimpleLineSymbol::Draw(Canvas&, const IGeometry&) const {}
-void CartographicLineSymbol::Draw(Canvas&, const IGeometry&) const {}
-void SimpleFillSymbol::Draw(Canvas&, const IGeometry&) const {}
-void MultiLayerFillSymbol::Draw(Canvas&, const IGeometry&) const {}
-void MarkerFillSymbol::Draw(Canvas&, const IGeometry&) const {}
-void PictureFillSymbol::Draw(Canvas&, const IGeometry&) const {}
-void LineFillSymbol::Draw(Canvas&, const IGeometry&) const {}
-void LineCallout::Draw(Canvas&, const Point&, const Envelope&) const {}
-void SimpleMarkerSymbol::Draw(Canvas&, const IGeometry&) const {}
-void BarChartSymbol::Draw(Canvas&, const IGeometry&) const {}
-void TextSymbol::Draw(Canvas&, const IGeometry&) const {}
+// ---- Canvas helpers -----------------------------------------------------------------------
+
+void Canvas::MoveTo(double x, double y) const {
+  double px, py;
+  ToDevice(x, y, px, py);
+  cairo_move_to(cr_, px, py);
+}
+
+void Canvas::LineTo(double x, double y) const {
+  double px, py;
+  ToDevice(x, y, px, py);
+  cairo_line_to(cr_, px, py);
+}
+
+void Canvas::AddPath(const std::vector<Point>& points, bool closed) const {
+  if (points.empty()) return;
+  MoveTo(points.front().X(), points.front().Y());
+  for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].X(), points[i].Y());
+  if (closed) cairo_close_path(cr_);
+}
+
+void Canvas::AddEnvelope(const Envelope& e) const {
+  if (e.IsEmpty()) return;
+  MoveTo(e.XMin(), e.YMin());
+  LineTo(e.XMax(), e.YMin());
+  LineTo(e.XMax(), e.YMax());
+  LineTo(e.XMin(), e.YMax());
+  cairo_close_path(cr_);
+}
+
+bool Canvas::AddArea(const IGeometry& g) const {
+  if (auto* polygon = dynamic_cast<const Polygon*>(&g)) {
+    for (const auto& ring : polygon->Rings()) AddPath(ring, true);
+    return !polygon->IsEmpty();
+  }
+  if (auto* envelope = dynamic_cast<const Envelope*>(&g)) {
+    AddEnvelope(*envelope);
+    return !envelope->IsEmpty();
+  }
+  return false;
+}
+
+bool Canvas::AddLines(const IGeometry& g) const {
+  if (auto* polyline = dynamic_cast<const Polyline*>(&g)) {
+    for (const auto& path : polyline->Paths()) AddPath(path, false);
+    return !polyline->IsEmpty();
+  }
+  if (auto* line = dynamic_cast<const Line*>(&g)) {
+    if (line->IsEmpty()) return false;
+    MoveTo(line->From().X(), line->From().Y());
+    LineTo(line->To().X(), line->To().Y());
+    return true;
+  }
+  return AddArea(g);
+}
+
+bool Canvas::SetSource(const IColor* color) const {
+  if (!color || color->Transparency() == 0) return false;
+  int32_t rgb = color->RGB();
+  cairo_set_source_rgba(cr_, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                        ((rgb >> 16) & 0xFF) / 255.0, color->Transparency() / 255.0);
+  return true;
+}
+
+bool SymbolPosition(const IGeometry& g, Point& at) {
+  if (g.IsEmpty()) return false;
+  if (auto* p = dynamic_cast<const Point*>(&g)) {
+    at = *p;
+    return true;
+  }
+  auto e = g.GetEnvelope();
+  at = Point((e->XMin() + e->XMax()) / 2, (e->YMin() + e->YMax()) / 2);
+  return true;
+}
+
+namespace {
+
+// The thinnest line drawn: a line of width 0 (or thinner than a pixel) still shows.
+constexpr double kMinLinePixels = 1.0;
+// Hatch lines of simple fills, in device pixels (hatches are a screen pattern).
+constexpr double kHatchSpacingPixels = 6.0;
+// A pattern fill with more cells than this is drawn as its outline only.
+constexpr int kMaxPatternCells = 200000;
+
+double LinePixels(const Canvas& canvas, double points) {
+  return std::max(kMinLinePixels, canvas.PointsToPixels(points));
+}
+
+// Strokes the lines of a geometry with the line's width, colour, caps, joins and dashes.
+void StrokeLines(const Canvas& canvas, const IGeometry& geometry, const IColor* color,
+                 double widthPoints, cairo_line_cap_t cap, cairo_line_join_t join,
+                 double miterLimit, const std::vector<double>& dashesPixels) {
+  cairo_t* cr = canvas.Cairo();
+  CairoSave save(cr);
+  if (!canvas.SetSource(color)) return;
+  cairo_new_path(cr);
+  if (!canvas.AddLines(geometry)) return;
+  cairo_set_line_width(cr, LinePixels(canvas, widthPoints));
+  cairo_set_line_cap(cr, cap);
+  cairo_set_line_join(cr, join);
+  cairo_set_miter_limit(cr, std::max(1.0, miterLimit));
+  double total = 0;
+  for (double d : dashesPixels) total += d;
+  if (total > 0) cairo_set_dash(cr, dashesPixels.data(), static_cast<int>(dashesPixels.size()), 0);
+  cairo_stroke(cr);
+}
+
+cairo_line_cap_t CairoCap(LineCap c) {
+  switch (c) {
+    case LineCap::Round:
+      return CAIRO_LINE_CAP_ROUND;
+    case LineCap::Square:
+      return CAIRO_LINE_CAP_SQUARE;
+    default:
+      return CAIRO_LINE_CAP_BUTT;
+  }
+}
+
+cairo_line_join_t CairoJoin(LineJoin j) {
+  switch (j) {
+    case LineJoin::Round:
+      return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::Bevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+    default:
+      return CAIRO_LINE_JOIN_MITER;
+  }
+}
+
+// Sets the clip to an area; false when the geometry is not one.
+bool ClipToArea(const Canvas& canvas, const IGeometry& geometry) {
+  cairo_t* cr = canvas.Cairo();
+  cairo_new_path(cr);
+  if (!canvas.AddArea(geometry)) return false;
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr);
+  return true;
+}
+
+void FillArea(const Canvas& canvas, const IGeometry& geometry, const IColor* color) {
+  cairo_t* cr = canvas.Cairo();
+  CairoSave save(cr);
+  if (!canvas.SetSource(color)) return;
+  cairo_new_path(cr);
+  if (!canvas.AddArea(geometry)) return;
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+}
+
+void DrawOutline(Canvas& canvas, const IGeometry& geometry, const Ref<ILineSymbol>& outline) {
+  if (outline) outline->Draw(canvas, geometry);
+}
+
+// Parallel lines across the clip, in device space: direction (dx, dy), spacing in pixels.
+void HatchClip(cairo_t* cr, double dx, double dy, double spacing) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  double len = std::hypot(dx, dy);
+  dx /= len, dy /= len;
+  double nx = -dy, ny = dx;  // normal
+  double corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  double nmin = 1e300, nmax = -1e300, tmin = 1e300, tmax = -1e300;
+  for (auto& c : corners) {
+    double n = c[0] * nx + c[1] * ny, t = c[0] * dx + c[1] * dy;
+    nmin = std::min(nmin, n), nmax = std::max(nmax, n);
+    tmin = std::min(tmin, t), tmax = std::max(tmax, t);
+  }
+  // On half pixels, so that level and upright hatch lines fill whole pixel rows.
+  for (double n = std::floor(nmin / spacing) * spacing + 0.5; n <= nmax; n += spacing) {
+    cairo_move_to(cr, n * nx + tmin * dx, n * ny + tmin * dy);
+    cairo_line_to(cr, n * nx + tmax * dx, n * ny + tmax * dy);
+  }
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+}
+
+// A darker shade of a fill symbol, for the depth faces of 3D bars.
+Ref<IFillSymbol> Shaded(const IFillSymbol& fill, double factor) {
+  auto copy = Cast<IFillSymbol>(fill.Clone());
+  auto color = fill.Color();
+  if (color) {
+    int32_t rgb = color->RGB();
+    auto shade = [&](int shift) {
+      return static_cast<int>(std::lround(((rgb >> shift) & 0xFF) * factor));
+    };
+    auto dark = MakeRgb(shade(0), shade(8), shade(16));
+    dark->SetTransparency(color->Transparency());
+    copy->SetColor(dark);
+  }
+  return copy;
+}
+
+}  // namespace
+
+// ---- Lines --------------------------------------------------------------------------------
+
+void SimpleLineSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  if (Style == LineStyle::Null) return;
+  // Dashes with square caps: each mark grows by the line's width (a dot is a square of it)
+  // and the line ends half its width beyond its ends, as its bounds say. Dashes of 4 widths,
+  // dots of 1, gaps of 2.
+  double w = LinePixels(canvas, width_);
+  std::vector<double> dashes;
+  switch (Style) {
+    case LineStyle::Dash:
+      dashes = {3 * w, 3 * w};
+      break;
+    case LineStyle::Dot:
+      dashes = {0, 2 * w};
+      break;
+    case LineStyle::DashDot:
+      dashes = {3 * w, 3 * w, 0, 3 * w};
+      break;
+    case LineStyle::DashDotDot:
+      dashes = {3 * w, 3 * w, 0, 3 * w, 0, 3 * w};
+      break;
+    default:
+      break;
+  }
+  auto cap = dashes.empty() ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE;
+  if (Style == LineStyle::InsideFrame) {
+    // The line lies inside the area's frame: stroke twice as wide and keep the inner half.
+    cairo_t* cr = canvas.Cairo();
+    CairoSave save(cr);
+    if (ClipToArea(canvas, geometry)) {
+      StrokeLines(canvas, geometry, color_.get().get(), width_ * 2, CAIRO_LINE_CAP_BUTT,
+                  CAIRO_LINE_JOIN_MITER, 10, {});
+      return;
+    }
+  }
+  StrokeLines(canvas, geometry, color_.get().get(), width_, cap, CAIRO_LINE_JOIN_ROUND, 10, dashes);
+}
+
+void CartographicLineSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  std::vector<double> dashes;
+  double unit = canvas.PointsToPixels(Interval);
+  for (const auto& [mark, gap] : Template) {
+    dashes.push_back(std::max(0.0, mark * unit));
+    dashes.push_back(std::max(0.0, gap * unit));
+  }
+  StrokeLines(canvas, geometry, color_.get().get(), width_, CairoCap(Cap), CairoJoin(Join),
+              MiterLimit, dashes);
+}
+
+// ---- Fills --------------------------------------------------------------------------------
+
+void SimpleFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  cairo_t* cr = canvas.Cairo();
+  switch (Style) {
+    case FillStyle::Solid:
+      FillArea(canvas, geometry, color_.get().get());
+      break;
+    case FillStyle::Null:
+      break;
+    default: {
+      CairoSave save(cr);
+      if (!canvas.SetSource(color_.get().get()) || !ClipToArea(canvas, geometry)) break;
+      bool horizontal = Style == FillStyle::Horizontal || Style == FillStyle::Cross;
+      bool vertical = Style == FillStyle::Vertical || Style == FillStyle::Cross;
+      // Device y grows downwards: a forward diagonal (/) rises to the right.
+      bool forward = Style == FillStyle::ForwardDiagonal || Style == FillStyle::DiagonalCross;
+      bool backward = Style == FillStyle::BackwardDiagonal || Style == FillStyle::DiagonalCross;
+      if (horizontal) HatchClip(cr, 1, 0, kHatchSpacingPixels);
+      if (vertical) HatchClip(cr, 0, 1, kHatchSpacingPixels);
+      if (forward) HatchClip(cr, 1, -1, kHatchSpacingPixels);
+      if (backward) HatchClip(cr, 1, 1, kHatchSpacingPixels);
+      break;
+    }
+  }
+  DrawOutline(canvas, geometry, outline_.get());
+}
+
+void MultiLayerFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  for (auto i = layers_.size(); i-- > 0;) layers_[i]->Draw(canvas, geometry);
+}
+
+void MarkerFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  cairo_t* cr = canvas.Cairo();
+  {
+    CairoSave save(cr);
+    FillArea(canvas, geometry, color_.get().get());
+    const auto& t = canvas.Transformation();
+    double sx = t.FromPoints(SeparationX), sy = t.FromPoints(SeparationY);
+    if (marker_ && sx > 0 && sy > 0 && ClipToArea(canvas, geometry)) {
+      auto e = geometry.GetEnvelope();
+      double x0 = std::floor(e->XMin() / sx) * sx, y0 = std::floor(e->YMin() / sy) * sy;
+      double cells = (e->Width() / sx + 2) * (e->Height() / sy + 2);
+      if (cells <= kMaxPatternCells) {
+        // A grid anchored on the map's origin, so that neighbouring areas line up.
+        for (double y = y0; y <= e->YMax() + sy; y += sy) {
+          for (double x = x0; x <= e->XMax() + sx; x += sx) marker_->Draw(canvas, Point(x, y));
+        }
+      }
+    }
+  }
+  DrawOutline(canvas, geometry, outline_.get());
+}
+
+namespace {
+
+struct PngReader {
+  const std::vector<uint8_t>* bytes;
+  size_t pos = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
+  auto* r = static_cast<PngReader*>(closure);
+  if (r->pos + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, r->bytes->data() + r->pos, length);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+void PictureFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  cairo_t* cr = canvas.Cairo();
+  cairo_surface_t* tile = nullptr;
+  if (!PictureData.empty()) {
+    PngReader reader{&PictureData};
+    tile = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+    if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(tile);
+      tile = nullptr;
+    }
+  }
+  if (!tile) {
+    // No picture (or one that does not decode): the area in the symbol's colour.
+    FillArea(canvas, geometry, color_.get().get());
+  } else {
+    CairoSave save(cr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t m;
+    double xs = XScale > 0 ? XScale : 1, ys = YScale > 0 ? YScale : 1;
+    cairo_matrix_init_scale(&m, 1 / xs, 1 / ys);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(cr, pattern);
+    cairo_new_path(cr);
+    if (canvas.AddArea(geometry)) {
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr);
+    }
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(tile);
+  }
+  DrawOutline(canvas, geometry, outline_.get());
+}
+
+void LineFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  cairo_t* cr = canvas.Cairo();
+  {
+    CairoSave save(cr);
+    FillArea(canvas, geometry, color_.get().get());
+    const auto& t = canvas.Transformation();
+    double sep = t.FromPoints(Separation), off = t.FromPoints(Offset);
+    if (line_ && sep > 0 && ClipToArea(canvas, geometry)) {
+      auto e = geometry.GetEnvelope();
+      double a = Angle * std::numbers::pi / 180, dx = std::cos(a), dy = std::sin(a), nx = -dy,
+             ny = dx;
+      double corners[4][2] = {{e->XMin(), e->YMin()},
+                              {e->XMax(), e->YMin()},
+                              {e->XMax(), e->YMax()},
+                              {e->XMin(), e->YMax()}};
+      double nmin = 1e300, nmax = -1e300, tmin = 1e300, tmax = -1e300;
+      for (auto& c : corners) {
+        double n = c[0] * nx + c[1] * ny, s = c[0] * dx + c[1] * dy;
+        nmin = std::min(nmin, n), nmax = std::max(nmax, n);
+        tmin = std::min(tmin, s), tmax = std::max(tmax, s);
+      }
+      if ((nmax - nmin) / sep <= kMaxPatternCells) {
+        Polyline lines;
+        for (double n = std::floor((nmin - off) / sep) * sep + off; n <= nmax; n += sep) {
+          lines.AddPath({Point(n * nx + tmin * dx, n * ny + tmin * dy),
+                         Point(n * nx + tmax * dx, n * ny + tmax * dy)});
+        }
+        line_->Draw(canvas, lines);
+      }
+    }
+  }
+  DrawOutline(canvas, geometry, outline_.get());
+}
+
+// ---- Leader callout -----------------------------------------------------------------------
+
+void LineCallout::Draw(Canvas& canvas, const Point& position, const Envelope& markerBounds) const {
+  if (!leader_) return;
+  LeaderGeometry leader = Leader(canvas.Transformation(), position, markerBounds);
+  if (!leader.drawn) return;
+  Polyline line;
+  line.AddPath({leader.from, leader.to});
+  leader_->Draw(canvas, line);
+}
+
+// ---- Markers ------------------------------------------------------------------------------
+
+void SimpleMarkerSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  Point at;
+  if (!SymbolPosition(geometry, at)) return;
+  const auto& t = canvas.Transformation();
+  if (const IMarkerBackground* background = BackgroundPtr()) {
+    background->Draw(canvas, at, *MarkerBounds(t, at));
+  }
+  cairo_t* cr = canvas.Cairo();
+  CairoSave save(cr);
+  double cx, cy;
+  canvas.ToDevice(at.X(), at.Y(), cx, cy);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -angle_ * std::numbers::pi / 180);  // counter-clockwise on the map
+  double s = canvas.PointsToPixels(size_), h = s / 2;
+  double o = Outline ? canvas.PointsToPixels(OutlineSize) : 0;
+  const IColor* fill = color_.get().get();
+  const IColor* edge = outlineColor_.get().get();
+  cairo_new_path(cr);
+  if (Style == MarkerStyle::Cross || Style == MarkerStyle::X) {
+    // Strokes inside the S x S box: the outline is a wider stroke under the line.
+    double w = std::max(kMinLinePixels, s / 6);
+    double inset = Style == MarkerStyle::X ? (w + o) / (2 * std::sqrt(2.0)) : 0;
+    double a = h - inset;
+    if (Style == MarkerStyle::Cross) {
+      cairo_move_to(cr, -a, 0), cairo_line_to(cr, a, 0);
+      cairo_move_to(cr, 0, -a), cairo_line_to(cr, 0, a);
+    } else {
+      cairo_move_to(cr, -a, -a), cairo_line_to(cr, a, a);
+      cairo_move_to(cr, -a, a), cairo_line_to(cr, a, -a);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    if (o > 0 && canvas.SetSource(edge)) {
+      cairo_set_line_width(cr, w + o);
+      cairo_stroke_preserve(cr);
+    }
+    if (canvas.SetSource(fill)) {
+      cairo_set_line_width(cr, w);
+      cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+    return;
+  }
+  switch (Style) {
+    case MarkerStyle::Square:
+      cairo_rectangle(cr, -h, -h, s, s);
+      break;
+    case MarkerStyle::Diamond:
+      cairo_move_to(cr, 0, -h), cairo_line_to(cr, h, 0), cairo_line_to(cr, 0, h);
+      cairo_line_to(cr, -h, 0), cairo_close_path(cr);
+      break;
+    default:
+      cairo_arc(cr, 0, 0, h, 0, 2 * std::numbers::pi);
+      break;
+  }
+  if (canvas.SetSource(fill)) cairo_fill_preserve(cr);
+  if (o > 0 && canvas.SetSource(edge)) {
+    cairo_set_line_width(cr, o);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke_preserve(cr);
+  }
+  cairo_new_path(cr);
+}
+
+// ---- Bar chart ----------------------------------------------------------------------------
+
+void BarChartSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  Point at;
+  if (!SymbolPosition(geometry, at)) return;
+  const auto& t = canvas.Transformation();
+  BarChartGeometry g = Geometry(t, at);
+  // The leader goes under the chart.
+  if (const IMarkerBackground* background = BackgroundPtr()) {
+    background->Draw(canvas, at, *MarkerBounds(t, at));
+  }
+  if (showAxes_ && !g.bars.empty()) {
+    // Axes under the bars, so that no axis ever hides a bar: the zero line across the chart
+    // and the value axis along its left edge.
+    Ref<ILineSymbol> axes = axes_.get();
+    if (!axes) axes = New<SimpleLineSymbol>();
+    double low = g.zeroY, high = g.zeroY;
+    for (const auto& bar : g.bars) {
+      low = std::min(low, bar.face.YMin());
+      high = std::max(high, bar.face.YMax());
+    }
+    Polyline lines;
+    lines.AddPath({Point(g.faceXMin, g.zeroY), Point(g.faceXMax + g.depthX, g.zeroY)});
+    lines.AddPath({Point(g.faceXMin, low), Point(g.faceXMin, high)});
+    axes->Draw(canvas, lines);
+  }
+  static const Ref<IFillSymbol> kNoSymbolFill = New<SimpleFillSymbol>();
+  for (size_t i = 0; i < g.bars.size(); ++i) {
+    const auto& bar = g.bars[i];
+    Ref<IFillSymbol> fill;
+    if (i < symbols_.size()) fill = As<IFillSymbol>(symbols_[i].get());
+    if (!fill) fill = kNoSymbolFill;
+    // Depth faces first, then the front face over them; the next bar's front covers this
+    // bar's side, as seen from the front.
+    if (!bar.side.IsEmpty()) Shaded(*fill, 0.6)->Draw(canvas, bar.side);
+    if (!bar.top.IsEmpty()) Shaded(*fill, 0.8)->Draw(canvas, bar.top);
+    fill->Draw(canvas, Polygon(bar.face));
+  }
+}
+
+// ---- Text ---------------------------------------------------------------------------------
+
+void TextSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
+  Point at;
+  if (text_.empty() || !SymbolPosition(geometry, at)) return;
+  const auto& t = canvas.Transformation();
+  TextLayout layout = LayoutText(*this, t, at);
+  cairo_t* cr = canvas.Cairo();
+  CairoSave save(cr);
+  if (!canvas.SetSource(color_.get().get())) return;
+  double ox, oy;
+  canvas.ToDevice(layout.originX, layout.originY, ox, oy);
+  SelectTextFont(cr, *font_.get(), canvas.PointsToPixels(size_));
+  cairo_translate(cr, ox, oy);
+  cairo_rotate(cr, -angle_ * std::numbers::pi / 180);
+  cairo_move_to(cr, 0, 0);
+  cairo_show_text(cr, text_.c_str());
+  cairo_new_path(cr);
+}
 
 }  // namespace platform

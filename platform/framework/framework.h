@@ -141,9 +141,18 @@ class ScriptedUserServices final : public IUserServices {
   bool ShellOpen(const std::string& target) override;
 
  private:
+  friend class ScriptedCallStackWindow;
+  // The next answer; raises 5 when there is none, or (TakeAnswerOf) when it is of none of the
+  // types T, leaving it queued.
   Answer TakeAnswer(const std::string& kind);
+  template <class... T>
+  Answer TakeAnswerOf(const std::string& kind);
+  // Records a call of a call-stack window made by this object; raises when callStackFails.
+  void RecordWindowCall(const std::string& kind, const std::string& text, int32_t style);
   std::vector<Call> calls_;
   std::deque<Answer> answers_;
+  // Expires with this object, so the windows it made stop recording into a dead log.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Installs a fresh scripted stand-in for a scope and restores the previous services after.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/geometry/geometry.h"
@@ -78,10 +79,12 @@ class Feature final : public virtual Object {
   // The shape (a copy), empty when the feature has none.
   Ref<IGeometry> Shape() const { return CloneOf<IGeometry>(shape_); }
   const Ref<IGeometry>& ShapeRef() const { return shape_; }
-  void SetShape(const Ref<IGeometry>& g) { shape_ = CloneOf<IGeometry>(g); }
+  // Also the value of the shape field, where the schema has one.
+  void SetShape(const Ref<IGeometry>& g);
 
  private:
   friend class FeatureClass;
+  int32_t ShapeFieldIndex() const;
   Ref<Fields> fields_;
   int32_t oid_;
   std::vector<Variant> values_;
@@ -102,9 +105,11 @@ class IFeatureCursor : public virtual Object {
 
 class SelectionSet;
 
-class FeatureClass final : public virtual Object {
+// Persists with its schema and features, so a layer saved with its class is whole.
+class FeatureClass final : public IPersistStream {
  public:
   FeatureClass(std::string aliasName, GeomType shapeType, Fields fields);
+  FeatureClass() : FeatureClass({}, GeomType::Null, Fields{}) {}
 
   const std::string& AliasName() const { return aliasName_; }
   GeomType ShapeType() const { return shapeType_; }
@@ -126,9 +131,16 @@ class FeatureClass final : public virtual Object {
   // Removes a field from the schema and from every feature; raises 5 for the OID or the shape
   // field and 9 for an index out of range.
   void DeleteField(int32_t index);
+  // The envelope of every feature's shape (empty when none has one).
+  Ref<Envelope> Extent() const;
+
+  std::string_view ClassTag() const override { return "FeatureClass"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
 
  private:
   friend class Feature;
+  void FindSpecialFields();
   std::string aliasName_;
   GeomType shapeType_;
   Ref<Fields> fields_;
@@ -154,6 +166,7 @@ class SelectionSet final : public virtual Object {
  private:
   Ref<FeatureClass> target_;
   std::vector<int32_t> oids_;
+  std::unordered_set<int32_t> members_;  // the same IDs, for constant-time look-ups
 };
 
 struct StatisticsResults {

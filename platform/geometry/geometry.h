@@ -220,4 +220,10 @@ class SpatialReference final
   double metersPerUnit_ = 1.0;
 };
 
+// Stream helpers shared by the geometry and symbol classes. A point is written as its empty
+// flag and coordinates; a number read back must be finite, else the stream is rejected.
+void WritePointFields(ObjectOutStream& out, const Point& p);
+Point ReadPointFields(ObjectInStream& in);
+double ReadFinite(ObjectInStream& in, const char* what);
+
 }  // namespace platform

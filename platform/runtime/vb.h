@@ -32,6 +32,8 @@ class ScopedDecimalSeparator {
 // separator, no grouping, no trailing zeros, a 0 before the separator for magnitudes below 1,
 // and an exponent ("1E+15", "1E-05") where VB uses one.
 std::string NumberToText(double value);
+// Text of a Single as VB writes it: as NumberToText, with up to 7 significant digits.
+std::string SingleToText(float value);
 
 // A number typed by a user: "." or "," as the decimal separator, an optional sign and
 // exponent, blanks around, nothing else. Raises 13 for anything else.

@@ -43,9 +43,9 @@ class ClassRegistry {
   static bool Known(std::string_view tag);
 };
 
-#define PLATFORM_REGISTER_CLASS(Type)                                                       \
-  static const bool platform_registered_##Type = ::platform::ClassRegistry::Add(           \
-      std::string(Type{}.ClassTag()),                                                      \
+#define PLATFORM_REGISTER_CLASS(Type)                                            \
+  static const bool platform_registered_##Type = ::platform::ClassRegistry::Add( \
+      std::string(Type{}.ClassTag()),                                            \
       []() -> ::platform::Ref<::platform::IPersistStream> { return ::platform::New<Type>(); })
 
 inline constexpr uint16_t kStreamVersion = 1;
@@ -69,8 +69,20 @@ class ObjectOutStream {
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
+  friend class ObjectStream;
+  void WriteTag(uint8_t tag);
+  void WriteRaw(const void* data, size_t n);
+  void WriteRawUInt32(uint32_t v);
+  // Writes the object itself: class tag, number, length of its fields, its fields.
+  void WriteObjectFields(const Object* identity, const IPersistStream& o);
+
   std::vector<uint8_t> bytes_;
   std::unordered_map<const Object*, uint32_t> written_;
+  std::vector<bool> complete_;  // by object number: false while its fields are being written
+  // Keeps every written object alive until the stream ends, so that no address is reused by
+  // another object and mistaken for a back-reference.
+  std::vector<std::shared_ptr<const Object>> kept_;
+  int depth_ = 0;
 };
 
 class ObjectInStream {
@@ -105,16 +117,27 @@ class ObjectInStream {
   // A count of items that each take at least minBytes: rejected when the rest of the stream
   // cannot hold that many, so that a hostile count never drives an allocation.
   uint32_t ReadCount(size_t minBytesPerItem = 1);
-  size_t Remaining() const { return bytes_.size() - pos_; }
+  // Bytes left to read; inside an object's Load, bytes left of that object's fields.
+  size_t Remaining() const { return limit_ - pos_; }
   bool AtEnd() const { return pos_ == bytes_.size(); }
 
   // Raises the stream's format error (321 "Bad file format") with the reason and offset.
   [[noreturn]] void Fail(const std::string& why) const;
 
  private:
+  friend class ObjectStream;
   const uint8_t* Take(size_t n);
+  void ExpectTag(uint8_t tag, const char* what);
+  uint32_t ReadRawUInt32();
+  // Reads an object's class tag and number and loads its fields into target (made from the
+  // tag when null); the entry for the stream's outermost object converts every error to 321.
+  Ref<Object> ReadObjectFields(IPersistStream* target);
+  // Reads the stream's whole content into an existing object of the written class.
+  void ReadRootInto(IPersistStream& o);
+
   std::vector<uint8_t> bytes_;
   size_t pos_ = 0;
+  size_t limit_ = 0;  // end of the fields of the object being loaded
   int depth_ = 0;
   std::vector<Ref<Object>> objects_;  // by object number; empty while still being read
   std::vector<bool> complete_;

@@ -3,6 +3,9 @@
 // the dialog's design values.
 
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/chart_dialog.h"
 #include "engine/state.h"
@@ -94,5 +97,31 @@ class ScopedEngine {
   platform::Ref<platform::MxDocument> doc;
   platform::Ref<platform::Map> map;
 };
+
+// A test with a scripted host and the engine installed; the error reporter's call-stack
+// window starts afresh and is dropped afterwards.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest();
+  ~EngineTest() override;
+
+  platform::ScopedScriptedServices services;
+  ScopedEngine engine;
+};
+
+// One error report as the user saw it, read back from the recorded calls: mode 4 from the
+// call-stack window's texts, mode 1 from the "Unexpected Program Error" message boxes.
+struct ShownReport {
+  int mode = 0;
+  std::string location;
+  std::string number;
+  std::string description;
+};
+std::vector<ShownReport> ShownReports(const platform::ScriptedUserServices& services);
+// Success when exactly one report was shown, in the mode, at the location and, unless the
+// number is empty, of that error number.
+::testing::AssertionResult ShowedOneReport(const platform::ScriptedUserServices& services,
+                                           int mode, const std::string& location,
+                                           const std::string& number = "");
 
 }  // namespace testing_support

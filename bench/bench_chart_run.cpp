@@ -1,0 +1,314 @@
+// The chart run over in-memory point layers of 1,000, 10,000 and 100,000 features with five
+// chart fields, value labels and break marks on: creating the charts, refreshing them in
+// place (code -1), and a bare cursor pass that reads the same values. Prints, per size, the
+// time per feature of each, the ratios create/bare and refresh/create, and the peak memory
+// per chart; refresh must stay linear in the number of features.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+
+#include "engine/chart_run.h"
+#include "engine/state.h"
+#include "platform/carto/map.h"
+#include "platform/runtime/vb.h"
+
+// ---- Memory accounting: every allocation of the program, live bytes and their peak ---------
+
+namespace {
+std::atomic<size_t> liveBytes{0};
+std::atomic<size_t> peakBytes{0};
+
+void* Counted(void* p) {
+  if (!p) throw std::bad_alloc();
+  const size_t live = liveBytes += malloc_usable_size(p);
+  size_t peak = peakBytes.load(std::memory_order_relaxed);
+  while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+  }
+  return p;
+}
+void Release(void* p) noexcept {
+  if (!p) return;
+  liveBytes -= malloc_usable_size(p);
+  std::free(p);
+}
+void* AlignedCounted(size_t n, std::align_val_t a) {
+  const size_t alignment = static_cast<size_t>(a);
+  return Counted(std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment));
+}
+}  // namespace
+
+void* operator new(size_t n) { return Counted(std::malloc(n ? n : 1)); }
+void* operator new[](size_t n) { return Counted(std::malloc(n ? n : 1)); }
+void* operator new(size_t n, std::align_val_t a) { return AlignedCounted(n, a); }
+void* operator new[](size_t n, std::align_val_t a) { return AlignedCounted(n, a); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, size_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { Release(p); }
+
+namespace {
+
+using namespace platform;
+
+// The main dialog with its design values, labels, break marks and leaders on.
+class BenchDialog final : public Plotvik::IChartDialog {
+ public:
+  std::string Language() const override { return "English"; }
+  std::string TxtMinValue() const override { return "0.1"; }
+  std::string TxtMaxValue() const override { return "100"; }
+  std::string TxtNullValue() const override { return "0"; }
+  std::string TxtSignNumber() const override { return "3"; }
+  std::string txtChartSpacing() const override { return "0"; }
+  std::string TxtChartWidth() const override { return "10"; }
+  std::string TxtChartMarkerSize() const override { return "48"; }
+  std::string Txt3DThickness() const override { return "5"; }
+  std::string CmbKey() const override { return "NAME"; }
+  std::string TxtLabelDistance() const override { return "0"; }
+  std::string TxtLeaderWidth() const override { return "0.5"; }
+  std::string TxtMinLabelValue() const override { return "0.1"; }
+  std::string CmbOldChartLayer() const override { return ""; }
+  Variant Chk3D() const override { return int16_t{0}; }
+  Variant ChkShowLeader() const override { return int16_t{1}; }
+  Variant ChkLabelDiagramm() const override { return int16_t{1}; }
+  Variant ChkSaveLyrFile() const override { return int16_t{0}; }
+  int32_t CmdLeaderColor() const override { return 0; }
+  Ref<ILineSymbol> pLeaderLineSymbol() const override { return line_; }
+  Ref<ITextSymbol> pLabelTextSymbol() const override { return text_; }
+  Ref<ILineSymbol> pZigZagLineSymbol() const override { return line_; }
+  std::string initDir() const override { return ""; }
+  void set_initDir(const std::string&) override {}
+  CommonDialog& CommonDialog1() override { return prompt_; }
+  bool Visible() const override { return true; }
+  void SetVisible(bool) override {}
+
+ private:
+  Ref<ILineSymbol> line_ = New<SimpleLineSymbol>();
+  Ref<ITextSymbol> text_ = New<TextSymbol>();
+  CommonDialog prompt_;
+};
+
+const std::vector<std::string> kFields = {"F1", "F2", "F3", "F4", "F5"};
+
+// A map with one point layer of n features, installed as the engine's state.
+struct World {
+  explicit World(int n) {
+    app->SetDocument(doc);
+    doc->FocusMap()->SetMapScale(100000);
+    Fields schema;
+    schema.AddField(Field("OBJECTID", FieldType::OID));
+    schema.AddField(Field("NAME", FieldType::String));
+    for (const auto& f : kFields) schema.AddField(Field(f, FieldType::Double));
+    auto featureClass = New<FeatureClass>("Points", GeomType::Point, schema);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < n; ++i) {
+      auto feature = featureClass->CreateFeature();
+      feature->SetValue(1, "P" + std::to_string(i));
+      // Values from -30 to 130: some beyond the maximum of 100 get break marks.
+      for (size_t k = 0; k < kFields.size(); ++k) {
+        feature->SetValue(static_cast<int32_t>(2 + k),
+                          static_cast<double>(next() % 1600) / 10 - 30);
+      }
+      feature->SetShape(New<Point>((i % 1000) * 500.0, (i / 1000) * 500.0));
+      featureClass->Store(feature);
+    }
+    auto renderer = New<SimpleRenderer>();
+    renderer->SetSymbol(New<SimpleMarkerSymbol>());
+    layer->SetName("Points");
+    layer->SetFeatureClass(featureClass);
+    layer->SetRenderer(renderer);
+    doc->FocusMap()->AddLayer(layer);
+    for (size_t k = 0; k < kFields.size(); ++k) {
+      auto fill = New<SimpleFillSymbol>();
+      fill->SetColor(MakeRgb(static_cast<int>(50 * k), 120, 200));
+      symbols->AddSymbol(fill);
+    }
+    Plotvik::pMxDoc = doc;
+    Plotvik::pMap = doc->FocusMap();
+    Plotvik::m_pApp = app;
+    Plotvik::sDecSeparator = std::string(1, Locale::DecimalSeparator());
+    Plotvik::sNotDecSeparator = Plotvik::sDecSeparator == "." ? "," : ".";
+    Plotvik::frmGrafuna = &dialog;
+    Plotvik::SetMessageTexts();
+    SetUserServices(New<ScriptedUserServices>());
+  }
+  ~World() {
+    Plotvik::frmGrafuna = nullptr;
+    Plotvik::pMxDoc = nullptr;
+    Plotvik::pMap = nullptr;
+    Plotvik::m_pApp = nullptr;
+  }
+  void Run(bool refresh) {
+    Plotvik::PlotviksGraphElement(layer, refresh ? -1 : 0, false, refresh, kFields, symbols);
+  }
+  Ref<GraphicsSubLayer> Charts() const {
+    return doc->FocusMap()->BasicGraphicsLayer()->FindLayer("Points_charts");
+  }
+
+  BenchDialog dialog;
+  Ref<Application> app = New<Application>();
+  Ref<MxDocument> doc = New<MxDocument>();
+  Ref<FeatureLayer> layer = New<FeatureLayer>();
+  Ref<SymbolArray> symbols = New<SymbolArray>();
+};
+
+// One world at a time: the benchmarks of a size run together.
+std::unique_ptr<World> world;
+int worldSize = 0;
+World& WorldOf(int n) {
+  if (worldSize != n) {
+    world.reset();
+    world = std::make_unique<World>(n);
+    worldSize = n;
+  }
+  return *world;
+}
+
+struct Result {
+  double secondsPerFeature = 0;
+  double peakBytesPerChart = 0;
+};
+std::map<std::pair<std::string, int>, Result> results;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void Record(const std::string& kind, int n, double seconds, size_t before) {
+  auto& r = results[{kind, n}];
+  r.secondsPerFeature = seconds / n;
+  r.peakBytesPerChart = static_cast<double>(peakBytes.load() - before) / n;
+}
+
+void BM_Create(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  World& w = WorldOf(n);
+  double total = 0;
+  size_t before = 0;
+  for (auto _ : state) {
+    // The old charts are dropped outside the timing, so that each run starts from none.
+    if (const auto charts = w.Charts()) {
+      const auto& map = w.doc->FocusMap();
+      map->BasicGraphicsLayer()->DeleteLayer(charts->Name());
+      map->SetActiveGraphicsLayer(map->BasicGraphicsLayer());
+    }
+    before = liveBytes.load();
+    peakBytes = before;
+    const auto start = std::chrono::steady_clock::now();
+    w.Run(false);
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  Record("create", n, total / static_cast<double>(state.iterations()), before);
+  if (!w.Charts() || w.Charts()->ElementCount() != n) state.SkipWithError("charts missing");
+}
+
+void BM_Refresh(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  World& w = WorldOf(n);
+  if (!w.Charts()) w.Run(false);
+  double total = 0;
+  size_t before = 0;
+  for (auto _ : state) {
+    before = liveBytes.load();
+    peakBytes = before;
+    const auto start = std::chrono::steady_clock::now();
+    w.Run(true);
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  Record("refresh", n, total / static_cast<double>(state.iterations()), before);
+  if (!w.Charts() || w.Charts()->ElementCount() != n) state.SkipWithError("charts lost");
+}
+
+void BM_BareCursor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  World& w = WorldOf(n);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto cursor = w.layer->SearchDisplayTable(nullptr, false);
+    const auto& fields = w.layer->GetFeatureClass()->GetFields();
+    std::vector<int32_t> indexes;
+    for (const auto& name : kFields) indexes.push_back(fields.FindField(name));
+    const int32_t keyIndex = fields.FindField("NAME");
+    while (const auto feature = cursor->NextFeature()) {
+      double sum = 0;
+      for (const int32_t index : indexes) sum += feature->Value(index).ToDouble();
+      std::string key = feature->Value(keyIndex).ToText();
+      benchmark::DoNotOptimize(sum);
+      benchmark::DoNotOptimize(key);
+    }
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  Record("bare", n, total / static_cast<double>(state.iterations()), liveBytes.load());
+}
+
+void Register() {
+  for (const int n : {1000, 10000, 100000}) {
+    const int repeats = n >= 100000 ? 1 : (n >= 10000 ? 3 : 10);
+    benchmark::RegisterBenchmark("create", BM_Create)
+        ->Arg(n)
+        ->Iterations(repeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("refresh", BM_Refresh)
+        ->Arg(n)
+        ->Iterations(repeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bare_cursor", BM_BareCursor)
+        ->Arg(n)
+        ->Iterations(repeats * 5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+void PrintSummary() {
+  std::printf("\n%9s %14s %14s %14s %13s %15s %16s\n", "features", "create us/ft", "refresh us/ft",
+              "bare us/ft", "create/bare", "refresh/create", "peak B/chart");
+  for (const int n : {1000, 10000, 100000}) {
+    const auto create = results[{"create", n}], refresh = results[{"refresh", n}],
+               bare = results[{"bare", n}];
+    if (create.secondsPerFeature == 0) continue;
+    std::printf("%9d %14.2f %14.2f %14.3f %13.1f %15.2f %16.0f\n", n,
+                create.secondsPerFeature * 1e6, refresh.secondsPerFeature * 1e6,
+                bare.secondsPerFeature * 1e6, create.secondsPerFeature / bare.secondsPerFeature,
+                refresh.secondsPerFeature / create.secondsPerFeature, create.peakBytesPerChart);
+  }
+  const double small = results[{"refresh", 1000}].secondsPerFeature;
+  const double large = results[{"refresh", 100000}].secondsPerFeature;
+  if (small > 0 && large > 0) {
+    std::printf("refresh per feature, 100,000 against 1,000: %.2fx (linear when within 1.5x)\n",
+                large / small);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  world.reset();
+  PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}

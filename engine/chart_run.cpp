@@ -1,0 +1,565 @@
+#include "engine/chart_run.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/chart_decoration.h"
+#include "engine/chart_elements.h"
+#include "engine/chart_layer.h"
+#include "engine/error_handling.h"
+#include "engine/layer_file.h"
+#include "engine/numbers.h"
+#include "engine/placement.h"
+#include "engine/state.h"
+#include "platform/carto/map.h"
+#include "platform/runtime/vb.h"
+
+namespace Plotvik {
+
+using namespace platform;
+
+namespace {
+
+// Keys stored before the field values in every chart's data, in this order.
+const std::array<const char*, 3> kStoredKeys = {"LayerName", "#Vmax#", "#Vmin#"};
+const char kNullText[] = "<Null>";
+
+double SignOf(double x) { return static_cast<double>((x > 0) - (x < 0)); }
+
+// The charts of a sub-layer as the run starts, by key: a group under the name of each of its
+// direct members, any other element under its own name, in container order. Charts drawn by
+// the run are never in it, and an empty key finds nothing.
+class ChartIndex {
+ public:
+  void Build(const IGraphicsContainer& layer) {
+    for (const auto& element : layer.Elements()) {
+      const size_t entry = charts_.size();
+      charts_.push_back({element, false});
+      if (const auto group = As<IGroupElement>(element)) {
+        for (int32_t i = 0; i < group->ElementCount(); ++i) Add(group->Element(i), entry);
+      } else {
+        Add(element, entry);
+      }
+    }
+  }
+  // The first chart of that key not replaced yet, or empty. Features of the same key thus
+  // take the old charts of that key one by one.
+  Ref<IElement> Find(const std::string& key) {
+    if (key.empty()) return nullptr;
+    const auto it = byKey_.find(key);
+    if (it == byKey_.end()) return nullptr;
+    Charts& charts = it->second;
+    while (charts.next < charts.entries.size() && charts_[charts.entries[charts.next]].replaced) {
+      ++charts.next;
+    }
+    return charts.next < charts.entries.size() ? charts_[charts.entries[charts.next]].element
+                                               : nullptr;
+  }
+  // Marks the chart that Find gave for the key as replaced.
+  void MarkReplaced(const std::string& key) {
+    const auto it = byKey_.find(key);
+    if (it == byKey_.end()) return;
+    const Charts& charts = it->second;
+    if (charts.next < charts.entries.size()) charts_[charts.entries[charts.next]].replaced = true;
+  }
+
+ private:
+  void Add(const Ref<IElement>& element, size_t entry) {
+    const auto properties = As<IElementProperties>(element);
+    if (!properties || properties->Name().empty()) return;
+    auto& entries = byKey_[properties->Name()].entries;
+    // A group with several members of one name is one chart of that key.
+    if (entries.empty() || entries.back() != entry) entries.push_back(entry);
+  }
+  struct Chart {
+    Ref<IElement> element;
+    bool replaced;
+  };
+  struct Charts {
+    std::vector<size_t> entries;  // into charts_, in container order
+    size_t next = 0;              // entries before it are replaced
+  };
+  std::vector<Chart> charts_;
+  std::unordered_map<std::string, Charts> byKey_;
+};
+
+// Everything one run works with.
+struct Run {
+  Run(const Ref<IFeatureLayer>& layer, int16_t position, bool selectedOnly, bool refresh,
+      const std::vector<std::string>& fieldNames, const Ref<ISymbolArray>& fieldSymbols)
+      : layer(layer),
+        position(position),
+        selectedOnly(selectedOnly),
+        refresh(refresh),
+        fieldNames(fieldNames),
+        fieldSymbols(fieldSymbols) {}
+
+  const Ref<IFeatureLayer>& layer;
+  const int16_t position;
+  const bool selectedOnly;
+  const bool refresh;
+  const std::vector<std::string>& fieldNames;
+  const Ref<ISymbolArray>& fieldSymbols;
+
+  int line = 0;  // the step running, for the report
+  IChartDialog* dialog = nullptr;
+  ChartSettings settings;
+  double tolerance = 0;
+  Ref<IActiveView> view;
+  Ref<IDisplay> display;
+  Ref<DisplayTransformation> transformation;
+  Ref<IFeatureRenderer> renderer;
+  std::string aliasName;
+  Ref<GraphicsSubLayer> chartLayer, oldChartLayer;
+  ChartIndex charts;     // charts of the chart sub-layer, replaced by key
+  ChartIndex oldCharts;  // code -2: charts of the old sub-layer, whose anchors are taken
+
+  std::vector<std::string> names;  // ChartCustomProperties keys
+  std::vector<Variant> values;     // and this feature's values
+
+  // Field indexes, resolved once per schema.
+  const Fields* resolvedFields = nullptr;
+  std::vector<int32_t> fieldIndexes;
+  int32_t keyIndex = -1;
+
+  std::vector<Ref<IElement>> made;  // what the feature in hand put into the container
+  Ref<BarChartSymbol> lastSymbol;  // of the last chart made
+  Ref<IGeoFeatureLayer> layerFileCopy;
+  int64_t withoutShape = 0, withoutMarker = 0, withNullKey = 0;
+};
+
+// The bounds of a marker symbol drawn at a geometry, measured on a probe element that never
+// enters a container.
+Envelope MarkerBounds(const Ref<IGeometry>& at, const Ref<IMarkerSymbol>& symbol,
+                      const IDisplay& display) {
+  auto probe = New<MarkerElement>();
+  probe->SetGeometry(at);
+  probe->SetSymbol(symbol);
+  Envelope bounds;
+  probe->QueryBounds(display, bounds);
+  return bounds;
+}
+
+// The marker element of an existing chart: a group's first marker member, or the element.
+Ref<IMarkerElement> OldMarker(const Ref<IElement>& chart) {
+  if (const auto group = As<IGroupElement>(chart)) {
+    for (int32_t i = 0; i < group->ElementCount(); ++i) {
+      if (auto marker = As<IMarkerElement>(group->Element(i))) return marker;
+    }
+    return nullptr;
+  }
+  return As<IMarkerElement>(chart);
+}
+
+// The offset that puts the new chart's zero line on the old chart's anchor. The old chart is
+// measured on a copy of its symbol without its background, so that it keeps its leader; false
+// when its anchor cannot be found.
+bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const ChartValues& values,
+                       const Ref<IElement>& oldChart, std::array<double, 2>& offset) {
+  const auto oldMarker = OldMarker(oldChart);
+  if (!oldMarker) return false;
+  const auto oldSymbol = oldMarker->Symbol();
+  if (const auto background = As<IMarkerBackgroundSupport>(oldSymbol)) {
+    background->SetBackground(nullptr);
+  }
+  const auto oldBounds =
+      New<Envelope>(MarkerBounds(oldMarker->Geometry(), oldSymbol, *run.display));
+  std::array<double, 2> oldAnchor{}, newAnchor{};
+  if (!GetX0Y0(oldMarker, oldBounds, oldAnchor)) return false;
+  newAnchor = ZeroLineAnchor(chartBounds, values.lower, values.upper);
+  offset = {oldAnchor[0] - newAnchor[0], oldAnchor[1] - newAnchor[1]};
+  return true;
+}
+
+void ResolveFields(Run& run, const Fields& fields) {
+  if (&fields == run.resolvedFields) return;
+  run.fieldIndexes.clear();
+  for (const auto& name : run.fieldNames) {
+    const int32_t index = fields.FindField(name);
+    if (index < 0) Raise(kErrInvalidCall, "PlotviksGraphElement", "No field " + name);
+    run.fieldIndexes.push_back(index);
+  }
+  run.keyIndex = fields.FindField(run.settings.KeyField);
+  if (run.keyIndex < 0)
+    run.keyIndex = fields.FindField(run.aliasName + "." + run.settings.KeyField);
+  run.resolvedFields = &fields;
+}
+
+// One feature's chart group, added to the chart sub-layer only when it is whole.
+void ChartFeature(Run& run, const Feature& feature) {
+  run.line = 201;
+  const Ref<IGeometry>& shape = feature.ShapeRef();
+  if (!shape || shape->IsEmpty()) {
+    ++run.withoutShape;
+    return;
+  }
+  ResolveFields(run, feature.GetFields());
+
+  run.line = 202;
+  const size_t n = run.fieldNames.size();
+  std::vector<Variant> raw(n);
+  for (size_t i = 0; i < n; ++i) raw[i] = feature.Value(run.fieldIndexes[i]);
+  const ChartValues chartValues = ComputeChartValues(raw, run.settings);
+  run.values[1] = chartValues.upper;
+  run.values[2] = chartValues.lower;
+  for (size_t i = 0; i < n; ++i) {
+    run.values[kStoredKeys.size() + i] = raw[i].IsNull() ? Variant(kNullText) : raw[i];
+  }
+
+  run.line = 205;
+  const auto symbol = Cast<BarChartSymbol>(MakeBarChartSymbol(
+      chartValues.bars, run.fieldSymbols, run.settings.MaxValue, run.settings.Params));
+
+  run.line = 207;
+  Ref<IMarkerSymbol> featureSymbol;
+  if (run.renderer) featureSymbol = As<IMarkerSymbol>(run.renderer->SymbolByFeature(feature));
+  if (!featureSymbol) ++run.withoutMarker;
+
+  run.line = 208;
+  const Ref<Point> anchor = GetCenterPoint(shape);
+  auto chart = New<MarkerElement>();
+  chart->SetGeometry(anchor);
+  chart->SetSymbol(symbol);
+
+  run.line = 209;
+  std::string key;
+  if (run.keyIndex >= 0) {
+    const Variant& keyValue = feature.Value(run.keyIndex);
+    if (keyValue.IsNull()) {
+      ++run.withNullKey;
+    } else {
+      key = keyValue.ToText();
+    }
+  }
+  chart->SetName(key);
+  run.line = 210;
+  SetElementProperties(chart, run.names, run.values);
+
+  run.line = 211;
+  Ref<IElement> replaced, oldChart;
+  if (run.refresh) {
+    replaced = run.charts.Find(key);
+    oldChart = run.position == -2 ? run.oldCharts.Find(key) : replaced;
+  }
+
+  run.line = 214;
+  Envelope chartBounds;
+  chart->QueryBounds(*run.display, chartBounds);
+  const Envelope symbolBox =
+      featureSymbol ? MarkerBounds(anchor, featureSymbol, *run.display) : Envelope();
+
+  run.line = 215;
+  std::array<double, 2> offset{0, 0};
+  const bool onOldAnchor = run.refresh && run.position < 0 && oldChart &&
+                           OffsetToOldAnchor(run, chartBounds, chartValues, oldChart, offset);
+  if (!onOldAnchor) {
+    offset = GetChartOffset(symbolBox, chartBounds, run.position, run.settings.LabelDistance);
+  }
+  run.line = 216;
+  chart->Move(offset[0], offset[1]);
+
+  run.line = 220;
+  auto group = New<GroupElement>();
+  run.chartLayer->MoveElementToGroup(chart, group);
+
+  run.line = 221;
+  SetUpLeader(*chart, symbol, *anchor, run.refresh, run.tolerance, run.settings);
+  const Point at(anchor->X() + offset[0], anchor->Y() + offset[1]);
+  AddLabelsAndBreakMarks(*run.chartLayer, group, *symbol, at, *run.transformation, chartValues,
+                         run.settings, run.made);
+
+  run.line = 222;
+  if (replaced) {
+    if (run.chartLayer->Contains(replaced.get())) run.chartLayer->DeleteElement(replaced);
+    run.charts.MarkReplaced(key);
+  }
+  run.chartLayer->AddElement(group, 0);
+  run.lastSymbol = symbol;
+}
+
+// Takes back what a failed feature put into the container.
+void TakeBack(Run& run) {
+  for (const auto& element : run.made) {
+    if (run.chartLayer && run.chartLayer->Contains(element.get())) {
+      run.chartLayer->DeleteElement(element);
+    }
+  }
+  run.made.clear();
+}
+
+// The chart layer file: a copy of the source layer drawn by a chart renderer with the last
+// chart's symbol and the chart fields. The dialog is hidden while the prompt is open and shown
+// again whatever happens.
+void SaveChartLayerFile(Run& run) {
+  if (!run.lastSymbol) {
+    UserServices()->MsgBox(MessageTexts[kMsgNoChartForLayerFile], msgbox::OKOnly, "");
+    return;
+  }
+  struct ShowAgain {
+    IChartDialog* dialog;
+    ~ShowAgain() {
+      try {
+        dialog->SetVisible(true);
+      } catch (...) {
+      }
+    }
+  } showAgain{run.dialog};
+
+  run.line = 401;
+  run.dialog->SetVisible(false);
+  run.line = 402;
+  const auto copy = Cast<IGeoFeatureLayer>(CloneObject(Cast<IPersistStream>(run.layer)));
+  run.line = 403;
+  auto renderer = New<ChartRenderer>();
+  const auto symbol = CloneOf(run.lastSymbol);
+  symbol->SetBackground(nullptr);
+  symbol->SetSize(run.settings.Params.Size);
+  renderer->SetChartSymbol(symbol);
+  run.line = 404;
+  for (const auto& name : run.fieldNames) renderer->AddField(name, "");
+  run.line = 405;
+  renderer->SetUseOverposter(false);
+  renderer->CreateLegend();
+  renderer->SetLabel("Label");
+  run.line = 406;
+  copy->SetRenderer(renderer);
+  run.layerFileCopy = copy;
+  run.line = 407;
+  SaveLayerFile(copy, run.layer->Name());
+}
+
+// Steps up to the layer file; returns early (nothing changed) when a check fails.
+void Chart(Run& run) {
+  run.line = 101;
+  run.view = pMxDoc->ActiveView();
+  run.display = run.view->ScreenDisplay();
+  run.transformation = run.display->DisplayTransformation();
+  if (!frmGrafuna) RaiseObjectNotSet();
+  run.dialog = frmGrafuna;
+
+  run.line = 102;
+  const auto featureClass = run.layer->GetFeatureClass();
+  std::string problem = ReadChartSettings(*run.dialog, run.settings);
+  if (problem.empty()) problem = CheckChartFields(run.fieldNames, *featureClass);
+  if (problem.empty() && !run.fieldSymbols) problem = MessageTexts[kMsgSymbolMissing];
+  if (!problem.empty()) {
+    UserServices()->MsgBox(problem, msgbox::OKOnly | msgbox::Exclamation, "");
+    return;
+  }
+
+  run.line = 103;
+  run.names.assign(kStoredKeys.begin(), kStoredKeys.end());
+  run.names.insert(run.names.end(), run.fieldNames.begin(), run.fieldNames.end());
+  run.values.assign(run.names.size(), Variant());
+  run.values[0] = run.layer->Name();
+  run.tolerance = LeaderTolerance(run.settings.Params, run.fieldNames.size());
+
+  // The cursor comes before the sub-layer, so that nothing is deleted when there is nothing
+  // to chart.
+  run.line = 104;
+  const auto cursor = KartovCursor(run.layer, run.selectedOnly);
+  if (!cursor) return;
+  run.line = 105;
+  if (!KartovGraphicsLayer(run.chartLayer, run.oldChartLayer, run.layer, run.refresh, "_charts",
+                           run.position, run.settings.OldChartLayer)) {
+    return;
+  }
+  run.line = 106;
+  if (run.refresh) {
+    run.charts.Build(*run.chartLayer);
+    if (run.position == -2 && run.oldChartLayer) run.oldCharts.Build(*run.oldChartLayer);
+  }
+
+  run.line = 107;
+  run.aliasName = featureClass->AliasName();
+  if (const auto geoLayer = As<IGeoFeatureLayer>(run.layer)) run.renderer = geoLayer->Renderer();
+
+  run.line = 108;
+  for (auto feature = cursor->NextFeature(); feature; feature = cursor->NextFeature()) {
+    try {
+      ChartFeature(run, *feature);
+    } catch (...) {
+      TakeBack(run);
+      throw;
+    }
+    run.made.clear();
+    run.line = 108;
+  }
+
+  if (run.settings.SaveLyrFile) SaveChartLayerFile(run);
+}
+
+// The closing message: what was skipped or drawn differently, in one box.
+void ShowCounts(const Run& run) {
+  std::string text;
+  const auto add = [&](int64_t count, int message) {
+    if (count == 0) return;
+    if (!text.empty()) text += vbCrLf;
+    text += MessageTexts[message] + std::to_string(count);
+  };
+  add(run.withoutShape, kMsgSkippedNoShape);
+  add(run.withoutMarker, kMsgNoMarkerSymbol);
+  add(run.withNullKey, kMsgNullKey);
+  if (!text.empty()) UserServices()->MsgBox(text, msgbox::OKOnly | msgbox::Information, "");
+}
+
+void Report(const Run& run) {
+  ErrorHandling::ReportEngineException("PlotviksGraphElement ", run.line);
+}
+
+}  // namespace
+
+std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& settings) {
+  std::string notANumber;
+  bool numbersOk = true;
+  const auto number = [&](const std::string& text, double& value) {
+    if (!numbersOk) return;
+    try {
+      value = TextToNumber(text);
+      numbersOk = std::isfinite(value);
+    } catch (const Error&) {
+      numbersOk = false;
+    }
+    if (!numbersOk) notANumber = text;
+  };
+  ChartSettings s;
+  double budget = 0;
+  number(dialog.TxtMinValue(), s.MinValue);
+  number(dialog.TxtMaxValue(), s.MaxValue);
+  number(dialog.TxtNullValue(), s.NullValue);
+  number(dialog.TxtSignNumber(), budget);
+  number(dialog.txtChartSpacing(), s.Params.Spacing);
+  number(dialog.TxtChartWidth(), s.Params.Width);
+  number(dialog.TxtChartMarkerSize(), s.Params.Size);
+  number(dialog.Txt3DThickness(), s.Params.Thickness);
+  number(dialog.TxtLabelDistance(), s.LabelDistance);
+  number(dialog.TxtLeaderWidth(), s.LeaderWidth);
+  number(dialog.TxtMinLabelValue(), s.MinLabelValue);
+  if (!numbersOk) return MessageTexts[kMsgNotANumber] + "\"" + notANumber + "\"";
+
+  s.Params.ShowAxes = false;
+  s.Params.VerticalBars = true;
+  s.Params.Display3D = IsTicked(dialog.Chk3D());
+  s.KeyField = dialog.CmbKey();
+  s.ShowLeader = IsTicked(dialog.ChkShowLeader());
+  s.LeaderColor = dialog.CmdLeaderColor();
+  s.LeaderLineSymbol = dialog.pLeaderLineSymbol();
+  s.LabelDiagramm = IsTicked(dialog.ChkLabelDiagramm());
+  s.LabelTextSymbol = dialog.pLabelTextSymbol();
+  s.ZigZagLineSymbol = dialog.pZigZagLineSymbol();
+  s.SaveLyrFile = IsTicked(dialog.ChkSaveLyrFile());
+  s.OldChartLayer = dialog.CmbOldChartLayer();
+
+  if (!(s.MaxValue > 0)) return MessageTexts[kMsgMaxValueNotPositive];
+  if (!(s.MinValue >= 0 && s.MinValue <= s.MaxValue)) return MessageTexts[kMsgMinValueOutOfRange];
+  if (!(s.Params.Size > 0 && s.Params.Width > 0 && s.Params.Spacing >= 0 &&
+        s.Params.Thickness >= 0)) {
+    return MessageTexts[kMsgChartDimensions];
+  }
+  if (!(budget >= 0 && budget <= kMaxLabelBudget && budget == std::floor(budget))) {
+    return MessageTexts[kMsgLabelBudgetOutOfRange];
+  }
+  s.LabelBudget = static_cast<int16_t>(budget);
+  if (!s.ZigZagLineSymbol || (s.ShowLeader && !s.LeaderLineSymbol) ||
+      (s.LabelDiagramm && !s.LabelTextSymbol)) {
+    return MessageTexts[kMsgSymbolMissing];
+  }
+  settings = std::move(s);
+  return {};
+}
+
+std::string CheckChartFields(const std::vector<std::string>& fieldNames,
+                             const FeatureClass& featureClass) {
+  if (fieldNames.empty()) return MessageTexts[kMsgNoChartFields];
+  const Fields& fields = featureClass.GetFields();
+  for (size_t i = 0; i < fieldNames.size(); ++i) {
+    const std::string& name = fieldNames[i];
+    // Stored chart data names compare without regard to letter case: a second field of the
+    // same name would overwrite the first's value.
+    bool taken = false;
+    for (const char* key : kStoredKeys) taken = taken || EqualsIgnoreCase(name, key);
+    for (size_t j = 0; j < i; ++j) taken = taken || EqualsIgnoreCase(name, fieldNames[j]);
+    if (taken) return MessageTexts[kMsgChartFieldNameTaken] + name;
+    const int32_t index = fields.FindField(name);
+    const bool numeric = index >= 0 && (IsNumericFieldType(fields.GetField(index).Type) ||
+                                        fields.GetField(index).Type == FieldType::OID);
+    if (!numeric) return MessageTexts[kMsgChartFieldMissing] + name;
+  }
+  return {};
+}
+
+ChartValues ComputeChartValues(const std::vector<Variant>& raw, const ChartSettings& settings) {
+  const double dMin = settings.MinValue, dMax = settings.MaxValue;
+  ChartValues chart;
+  chart.bars.reserve(raw.size());
+  chart.values.reserve(raw.size());
+  double runningMax = 0, runningMin = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    double value, bar;
+    if (raw[i].IsNull()) {
+      // A Null is drawn at the Null value as it stands: no clamping, no sign rule.
+      value = bar = settings.NullValue;
+    } else {
+      value = raw[i].ToDouble();
+      const double a = std::abs(value);
+      bar = a < dMin ? dMin : (a > dMax ? dMax : a);
+      // A zero is drawn at the minimum (with a positive minimum) or at 0.
+      bar *= value != 0 ? SignOf(value) : SignOf(dMin);
+    }
+    chart.bars.push_back(bar);
+    chart.values.push_back(value);
+    if (settings.LabelDiagramm)
+      chart.labels.push_back(CutNumberString(value, settings.LabelBudget));
+    runningMax = i == 0 ? value : std::max(runningMax, value);
+    runningMin = i == 0 ? value : std::min(runningMin, value);
+  }
+  if (std::abs(runningMax) > std::abs(dMax)) {
+    chart.upper = runningMax > 0 ? dMax : 0;
+  } else {
+    chart.upper = runningMax > 0 ? runningMax : 0;
+  }
+  if (runningMin >= 0) {
+    chart.lower = 0;
+  } else if (std::abs(runningMin) > std::abs(dMax)) {
+    chart.lower = -std::abs(dMax);
+  } else if (std::abs(dMin) > std::abs(runningMin)) {
+    chart.lower = -dMin;
+  } else {
+    chart.lower = runningMin;
+  }
+  return chart;
+}
+
+double LeaderTolerance(const ChartParams& params, size_t fieldCount) {
+  return std::hypot((params.Width + params.Spacing) * static_cast<double>(fieldCount) / 2,
+                    params.Size * 3 / 4);
+}
+
+void PlotviksGraphElement(const Ref<IFeatureLayer>& layer, int16_t position, bool selectedOnly,
+                          bool refresh, const std::vector<std::string>& fieldNames,
+                          const Ref<ISymbolArray>& fieldSymbols) {
+  Run run(layer, position, selectedOnly, refresh, fieldNames, fieldSymbols);
+  try {
+    try {
+      Chart(run);
+    } catch (...) {
+      Report(run);
+    }
+    // The end steps: once, whatever happened before.
+    try {
+      run.line = 502;
+      if (pMap) pMap->DeleteLayer(run.layerFileCopy);
+      ShowCounts(run);
+      run.line = 504;
+      if (run.view) run.view->Refresh();
+    } catch (...) {
+      Report(run);
+    }
+  } catch (...) {
+    // Nothing escapes to the caller, not even a failing report.
+  }
+}
+
+}  // namespace Plotvik

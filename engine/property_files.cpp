@@ -1,0 +1,261 @@
+#include "engine/property_files.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "engine/chart_elements.h"
+#include "engine/error_handling.h"
+#include "engine/state.h"
+#include "platform/carto/map.h"
+#include "platform/framework/framework.h"
+#include "platform/runtime/vb.h"
+
+namespace Plotvik {
+
+using namespace platform;
+
+namespace {
+
+// The fill kinds a legend keeps, with the type name written beside each symbol. The writer
+// and the reader share this one table, so that every kind written is read back.
+template <class Kind>
+bool IsKind(const ISymbol& symbol) {
+  return dynamic_cast<const Kind*>(&symbol) != nullptr;
+}
+
+struct FillKind {
+  std::string_view name;
+  bool (*is)(const ISymbol&);
+};
+
+constexpr FillKind kFillKinds[] = {
+    {"SimpleFillSymbol", &IsKind<ISimpleFillSymbol>},
+    {"MultiLayerFillSymbol", &IsKind<IMultiLayerFillSymbol>},
+    {"MarkerFillSymbol", &IsKind<IMarkerFillSymbol>},
+    {"PictureFillSymbol", &IsKind<IPictureFillSymbol>},
+    {"LineFillSymbol", &IsKind<ILineFillSymbol>},
+};
+
+const FillKind* KindOf(const ISymbol& symbol) {
+  for (const auto& kind : kFillKinds)
+    if (kind.is(symbol)) return &kind;
+  return nullptr;
+}
+
+// The type names compare exactly, letter case included.
+const FillKind* KindNamed(std::string_view name) {
+  for (const auto& kind : kFillKinds)
+    if (kind.name == name) return &kind;
+  return nullptr;
+}
+
+std::string Key(std::string_view prefix, size_t index) {
+  return std::string(prefix) + std::to_string(index);
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view asciiPrefix) {
+  if (text.size() < asciiPrefix.size()) return false;
+  return std::equal(asciiPrefix.begin(), asciiPrefix.end(), text.begin(), [](char p, char t) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(p) == lower(t);
+  });
+}
+
+// The row a legend entry key ("Field" + i, "Symbol" + i, "SymbolType" + i) belongs to; none
+// for other keys, and kNoRow for an entry that can belong to no row (leading zeros, too many
+// digits).
+constexpr int32_t kNoRow = std::numeric_limits<int32_t>::max();
+
+std::optional<int32_t> EntryRow(std::string_view name) {
+  for (auto prefix : {kLegendTypeKey, kLegendSymbolKey, kLegendFieldKey}) {
+    if (!StartsWithIgnoreCase(name, prefix)) continue;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    if (digits.size() > 5 || (digits.size() > 1 && digits[0] == '0')) return kNoRow;
+    return std::stoi(std::string(digits));
+  }
+  return std::nullopt;
+}
+
+// The rows and symbols of a legend's symbols set: one fill symbol per row, or none at all.
+struct LegendContent {
+  FieldArray fields;
+  std::vector<Ref<ISymbol>> symbols;
+};
+
+std::optional<LegendContent> ParseLegend(const Ref<IPropertySet>& set) {
+  if (!set) return std::nullopt;
+  const Variant countValue = set->GetProperty(kLegendCountKey);
+  if (countValue.Type() != VarType::Integer && countValue.Type() != VarType::Long)
+    return std::nullopt;
+  const int32_t count = countValue.ToLong();
+  if (count < 0 || count > std::numeric_limits<int16_t>::max()) return std::nullopt;
+
+  // Every entry belongs to a row below the count...
+  std::vector<std::string> names;
+  std::vector<Variant> values;
+  set->GetAllProperties(names, values);
+  for (const auto& name : names)
+    if (auto row = EntryRow(name); row && *row >= count) return std::nullopt;
+
+  // ...and every row has its field name and a fill symbol of the kind its type names.
+  LegendContent content;
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t row = static_cast<size_t>(i);
+    const Variant field = set->GetProperty(Key(kLegendFieldKey, row));
+    const Variant type = set->GetProperty(Key(kLegendTypeKey, row));
+    const Variant symbolValue = set->GetProperty(Key(kLegendSymbolKey, row));
+    if (!field.IsString() || !type.IsString() || !symbolValue.IsObject()) return std::nullopt;
+    const FillKind* kind = KindNamed(type.AsString());
+    auto symbol = As<ISymbol>(symbolValue.AsObject());
+    if (!kind || !symbol || !kind->is(*symbol)) return std::nullopt;
+    content.fields.push_back({field.AsString(), static_cast<int16_t>(i)});
+    content.symbols.push_back(std::move(symbol));
+  }
+  return content;
+}
+
+// The legend readers' messages: the default title, an OK button and no icon.
+void ShowReadMessage(int message) {
+  UserServices()->MsgBox(MessageTexts[static_cast<size_t>(message)], msgbox::OKOnly, "");
+}
+
+}  // namespace
+
+Ref<PropertySet> ReadPropertySet(const Ref<MemoryBlobStream>& blob) {
+  auto set = New<PropertySet>();
+  ObjectStream(blob).LoadObject(*set);
+  return set;
+}
+
+Ref<IPropertySet> LoadPropertySetFromFile(const std::string& path) {
+  int32_t line = 0;
+  try {
+    line = 1;
+    auto blob = New<MemoryBlobStream>();
+    line = 2;
+    blob->LoadFromFile(path);
+    line = 3;
+    return ReadPropertySet(blob);
+  } catch (...) {
+    ErrorHandling::ReportCurrentException(
+        "LoadPropertySetFromFile " + ErrorHandling::FormatErrorLine(line),
+        ErrorHandling::kModeMessageBox);
+    return nullptr;
+  }
+}
+
+void SavePropertySetToFile(const Ref<IPropertySet>& set, const std::string& path) {
+  auto blob = New<MemoryBlobStream>();
+  ObjectStream(blob).SaveObject(*Cast<IPersistStream>(set));
+  // The blob writes a temporary file and renames it over the path.
+  blob->SaveToFile(path);
+}
+
+Ref<IPropertySet> GetChartMarkerSymbols(const Ref<IElement>& element) {
+  try {
+    std::vector<std::string> names;
+    std::vector<Variant> values;
+    if (!GetElementProperties(element, names, values)) {
+      UserServices()->MsgBox(MessageTexts[kMsgNoElementData], msgbox::Exclamation | msgbox::OKOnly,
+                             "GetChartMarkerSymbols");
+      return nullptr;
+    }
+    auto chartSymbol = Cast<IMarkerElement>(element)->Symbol();
+    Cast<IChartSymbol>(chartSymbol);
+    auto fillSymbols = Cast<ISymbolArray>(chartSymbol);
+
+    auto set = New<PropertySet>();
+    const int32_t count = fillSymbols->SymbolCount();
+    set->SetProperty(kLegendCountKey, count);
+    for (int32_t i = 0; i < count; ++i) {
+      auto symbol = fillSymbols->Symbol(i);
+      if (!As<IFillSymbol>(symbol)) continue;
+      // Bar i's field is the stored data's name after "LayerName", "#Vmax#" and "#Vmin#".
+      const size_t row = static_cast<size_t>(i);
+      if (names.size() <= row + 3) return nullptr;
+      set->SetProperty(Key(kLegendFieldKey, row), names[row + 3]);
+      if (const FillKind* kind = KindOf(*symbol)) {
+        set->SetProperty(Key(kLegendSymbolKey, row), symbol);
+        set->SetProperty(Key(kLegendTypeKey, row), std::string(kind->name));
+      }
+    }
+    return set;
+  } catch (const std::exception&) {
+    // Not a whole chart: the caller says that there is no legend.
+    return nullptr;
+  }
+}
+
+void SaveLegendFromMarkerElement(const Ref<IElement>& element, const std::string& path,
+                                 Ref<IPropertySet>& values) {
+  auto symbolsSet = GetChartMarkerSymbols(element);
+  if (!symbolsSet) {
+    UserServices()->MsgBox(MessageTexts[kMsgNoLegendData], msgbox::Exclamation | msgbox::OKOnly,
+                           "SaveLegendFromMarkerElement");
+    return;
+  }
+  auto legend = New<PropertySet>();
+  legend->SetProperty(kLegendSymbolsKey, symbolsSet);
+  if (!values) values = New<PropertySet>();
+  legend->SetProperty(kLegendValuesKey, values);
+  SavePropertySetToFile(legend, path);
+}
+
+void LoadLegend(const std::string& path, FieldArray& legendFields, Ref<ISymbolArray>& symbols) {
+  legendFields.clear();
+  const std::string ending = UCase(Right(path, 3));
+  if (ending == "LEG") {
+    // An unreadable file has been reported by the reader; there is nothing more to say.
+    auto file = LoadPropertySetFromFile(path);
+    if (!file) return;
+    const Variant symbolsValue = file->GetProperty(kLegendSymbolsKey);
+    ReadLegendSymbols(symbolsValue.IsObject() ? As<IPropertySet>(symbolsValue.AsObject()) : nullptr,
+                      symbols, legendFields);
+  } else if (ending == "LYR") {
+    ReadLayerFileSymbols(path, symbols, legendFields);
+  }
+}
+
+void ReadLegendSymbols(const Ref<IPropertySet>& symbolsSet, const Ref<ISymbolArray>& symbols,
+                       FieldArray& legendFields) {
+  std::optional<LegendContent> content = ParseLegend(symbolsSet);
+  if (!content) {
+    ShowReadMessage(kMsgLegendSymbolsMismatch);
+    return;
+  }
+  ISymbolArray& list = *symbols;  // an empty list raises here, before anything changed
+  for (const auto& symbol : content->symbols) list.AddSymbol(symbol);
+  legendFields = std::move(content->fields);
+}
+
+void ReadLayerFileSymbols(const std::string& path, Ref<ISymbolArray>& symbols,
+                          FieldArray& legendFields) {
+  LayerFile file;
+  file.Open(path);
+  auto renderer = Cast<IGeoFeatureLayer>(file.Layer())->Renderer();
+  auto chartRenderer = As<IChartRenderer>(renderer);
+  if (!chartRenderer) {
+    ShowReadMessage(kMsgNotChartLayerFile);
+    return;
+  }
+  auto chartSymbols = Cast<ISymbolArray>(chartRenderer->ChartSymbol());
+  auto fields = Cast<IRendererFields>(renderer);
+  const int32_t count = chartSymbols->SymbolCount();
+  if (fields->FieldCount() > count) {
+    ShowReadMessage(kMsgLegendSymbolsMismatch);
+    return;
+  }
+  // Rows beyond the renderer's fields keep an empty name; every row's index is its symbol.
+  FieldArray rows(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) rows[static_cast<size_t>(i)].Index = static_cast<int16_t>(i);
+  for (int32_t i = 0; i < fields->FieldCount(); ++i)
+    rows[static_cast<size_t>(i)].Name = fields->Field(i);
+  symbols = chartSymbols;
+  legendFields = std::move(rows);
+}
+
+}  // namespace Plotvik

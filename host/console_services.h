@@ -1,0 +1,53 @@
+#pragma once
+// The host's user-facing services on a console: message boxes and error reports are printed
+// instead of waiting for a user, file prompts are answered with a path in the output folder,
+// and selectors are cancelled. Everything shown is counted, so that the host can tell a clean
+// run from one that showed a message.
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/framework/framework.h"
+
+namespace host {
+
+class ConsoleUserServices final : public platform::IUserServices {
+ public:
+  ConsoleUserServices(std::ostream& out, std::string outputFolder);
+
+  // A message box is answered OK (Yes, Retry) as a user who reads it and goes on would.
+  int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
+  void Beep() override;
+  platform::Ref<platform::ICallStackWindow> CreateCallStackWindow() override;
+  // A save prompt gets "<output folder>/<proposed name or 'untitled'>" with the extension of
+  // the prompt's first filter; an open prompt is cancelled (error 32755).
+  std::string FileDialog(const platform::FileDialogRequest& request) override;
+  platform::Ref<platform::ISymbol> SelectSymbol(const platform::Ref<platform::ISymbol>&) override {
+    return nullptr;
+  }
+  platform::Ref<platform::IColor> SelectColor(const platform::Ref<platform::IColor>&) override {
+    return nullptr;
+  }
+  bool ShellOpen(const std::string& target) override;
+
+  // Message boxes and error reports shown so far.
+  int MessagesShown() const { return messages_; }
+  int ReportsShown() const { return reports_; }
+  // The path the last save prompt was answered with (empty before the first).
+  const std::string& LastSavePath() const { return lastSavePath_; }
+  void CountReport() { ++reports_; }
+  std::ostream& Out() const { return out_; }
+
+ private:
+  std::ostream& out_;
+  std::string outputFolder_;
+  std::string lastSavePath_;
+  int messages_ = 0;
+  int reports_ = 0;
+};
+
+// The extension (with its dot) of the first pattern of a "Caption|*.ext|..." filter; empty
+// when there is none.
+std::string FilterExtension(const std::string& filter);
+
+}  // namespace host

@@ -1,0 +1,234 @@
+// Graphic elements: geometry and symbol kept as copies, bounds measured through the symbols.
+#include "platform/carto/elements.h"
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSource = "Element";
+
+bool IsKind(const IGeometry& g, GeomType a, GeomType b) {
+  return g.GeometryType() == a || g.GeometryType() == b;
+}
+
+// Grows `bounds` by what the symbol covers on the geometry; nothing for a missing symbol or an
+// empty geometry.
+void SymbolBounds(const ISymbol* symbol, const Ref<IGeometry>& geometry, const IDisplay& display,
+                  Envelope& bounds) {
+  bounds.SetEmpty();
+  if (!symbol || !geometry || geometry->IsEmpty()) return;
+  symbol->QueryBoundary(*display.DisplayTransformation(), *geometry, bounds);
+}
+
+template <class T>
+Ref<T> CopyOrRaise(const Ref<T>& s) {
+  if (!s) RaiseObjectNotSet();
+  return CloneOf<T>(s);
+}
+
+}  // namespace
+
+// ---- ElementBase --------------------------------------------------------------------------
+
+// The interfaces it derives from hold no state; only the most derived class initialises them.
+ElementBase::ElementBase(const ElementBase& o)
+    : geometry_(o.geometry_), name_(o.name_), custom_(o.custom_) {
+  if (custom_.IsObject() && As<IClone>(custom_.AsObject()))
+    custom_ = Variant(CloneOf<Object>(custom_.AsObject()));
+}
+
+void ElementBase::SetGeometry(const Ref<IGeometry>& g) {
+  if (!g) RaiseObjectNotSet();
+  if (!Accepts(*g)) Raise(kErrInvalidCall, kSource, "The element cannot take this geometry");
+  geometry_ = CloneOf<IGeometry>(g);
+}
+
+void ElementBase::Move(double dx, double dy) {
+  if (auto t = As<ITransform2D>(geometry_.get())) t->Move(dx, dy);
+}
+
+void ElementBase::SaveBase(ObjectOutStream& out) const {
+  out.WriteObject(geometry_.get());
+  out.WriteString(name_);
+  out.WriteVariant(custom_);
+}
+
+void ElementBase::LoadBase(ObjectInStream& in) {
+  auto g = in.ReadObjectAs<IGeometry>();
+  if (g && !Accepts(*g)) in.Fail("element geometry of the wrong kind");
+  geometry_ = g;
+  name_ = in.ReadString();
+  custom_ = in.ReadVariant();
+}
+
+// ---- Marker, line and polygon elements -----------------------------------------------------
+
+// The three elements that draw one symbol on their geometry share everything but the symbol's
+// interface, its default and the kinds of geometry they take.
+#define PLATFORM_SYMBOL_ELEMENT(Element, SymbolInterface, DefaultSymbol)               \
+  Element::Element() : symbol_(New<DefaultSymbol>()) {}                                \
+  void Element::SetSymbol(const Ref<SymbolInterface>& s) { symbol_ = CopyOrRaise(s); } \
+  void Element::QueryBounds(const IDisplay& display, Envelope& bounds) const {         \
+    SymbolBounds(symbol_.get().get(), geometry_.get(), display, bounds);               \
+  }                                                                                    \
+  void Element::Save(ObjectOutStream& out) const {                                     \
+    SaveBase(out);                                                                     \
+    out.WriteObject(symbol_.get());                                                    \
+  }                                                                                    \
+  void Element::Load(ObjectInStream& in) {                                             \
+    LoadBase(in);                                                                      \
+    symbol_ = in.ReadObjectAs<SymbolInterface>(false);                                 \
+  }
+
+PLATFORM_SYMBOL_ELEMENT(MarkerElement, IMarkerSymbol, SimpleMarkerSymbol)
+PLATFORM_SYMBOL_ELEMENT(LineElement, ILineSymbol, SimpleLineSymbol)
+PLATFORM_SYMBOL_ELEMENT(PolygonElement, IFillSymbol, SimpleFillSymbol)
+#undef PLATFORM_SYMBOL_ELEMENT
+
+bool MarkerElement::Accepts(const IGeometry& g) const {
+  return g.GeometryType() == GeomType::Point;
+}
+
+bool LineElement::Accepts(const IGeometry& g) const {
+  return IsKind(g, GeomType::Polyline, GeomType::Line);
+}
+
+bool PolygonElement::Accepts(const IGeometry& g) const {
+  return IsKind(g, GeomType::Polygon, GeomType::Envelope);
+}
+
+// ---- TextElement --------------------------------------------------------------------------
+
+TextElement::TextElement() : symbol_(New<TextSymbol>()) {}
+
+void TextElement::SetSymbol(const Ref<ITextSymbol>& s) { symbol_ = CopyOrRaise(s); }
+
+bool TextElement::Accepts(const IGeometry& g) const { return g.GeometryType() == GeomType::Point; }
+
+void TextElement::QueryBounds(const IDisplay& display, Envelope& bounds) const {
+  bounds.SetEmpty();
+  const auto& g = geometry_.get();
+  if (!symbol_ || !g || g->IsEmpty()) return;
+  // The symbol measures the text it draws: the element's own, on a copy of the symbol.
+  auto symbol = CloneOf<ITextSymbol>(symbol_.get());
+  symbol->SetText(text_);
+  DisplayTransformation t = *display.DisplayTransformation();
+  // Text that does not scale with the map keeps its size in points at any reference scale.
+  if (!scaleText_) t.SetReferenceScale(0);
+  if (auto text = As<TextSymbol>(symbol)) {
+    bounds.Union(*text->TextBounds(t, dynamic_cast<const Point&>(*g)));
+    return;
+  }
+  symbol->QueryBoundary(t, *g, bounds);
+}
+
+void TextElement::Save(ObjectOutStream& out) const {
+  SaveBase(out);
+  out.WriteString(text_);
+  out.WriteBool(scaleText_);
+  out.WriteObject(symbol_.get());
+}
+
+void TextElement::Load(ObjectInStream& in) {
+  LoadBase(in);
+  text_ = in.ReadString();
+  scaleText_ = in.ReadBool();
+  symbol_ = in.ReadObjectAs<ITextSymbol>(false);
+}
+
+// ---- GroupElement -------------------------------------------------------------------------
+
+GroupElement::GroupElement(const GroupElement& o)
+    : Cloneable<GroupElement, ElementBase, IGroupElement>(o) {
+  members_.reserve(o.members_.size());
+  for (const auto& m : o.members_) members_.push_back(CloneOf<IElement>(m));
+}
+
+Ref<IElement> GroupElement::Element(int32_t index) const {
+  if (index < 0 || index >= ElementCount()) Raise(kErrSubscript, kSource);
+  return members_[static_cast<size_t>(index)];
+}
+
+namespace {
+
+// True when `e` is `group` or holds it at any depth (adding `e` to it would make a cycle).
+bool Reaches(const IElement* e, const IElement* group) {
+  if (e == group) return true;
+  if (auto g = dynamic_cast<const GroupElement*>(e))
+    for (const auto& m : g->Members())
+      if (Reaches(m.get(), group)) return true;
+  return false;
+}
+
+}  // namespace
+
+void GroupElement::AddElement(const Ref<IElement>& e) {
+  if (!e) RaiseObjectNotSet();
+  if (Reaches(e.get(), static_cast<const IElement*>(this)))
+    Raise(kErrInvalidCall, kSource, "A group cannot hold itself");
+  members_.push_back(e);
+}
+
+void GroupElement::DeleteElement(const Ref<IElement>& e) {
+  for (auto it = members_.begin(); it != members_.end(); ++it)
+    if (it->get() == e.get()) {
+      members_.erase(it);
+      return;
+    }
+}
+
+Ref<IGeometry> GroupElement::Geometry() const {
+  auto e = New<Envelope>();
+  for (const auto& m : members_)
+    if (auto g = m->Geometry(); g && !g->IsEmpty()) e->Union(*g->GetEnvelope());
+  return e;
+}
+
+void GroupElement::SetGeometry(const Ref<IGeometry>& g) {
+  if (!g) RaiseObjectNotSet();
+  auto target = g->GetEnvelope();
+  auto current = Cast<Envelope>(Geometry());
+  if (target->IsEmpty() || current->IsEmpty()) return;
+  Move(target->XMin() - current->XMin(), target->YMin() - current->YMin());
+}
+
+bool GroupElement::Accepts(const IGeometry&) const { return true; }
+
+void GroupElement::Move(double dx, double dy) {
+  for (const auto& m : members_)
+    if (auto t = As<ITransform2D>(m)) t->Move(dx, dy);
+}
+
+void GroupElement::QueryBounds(const IDisplay& display, Envelope& bounds) const {
+  bounds.SetEmpty();
+  Envelope member;
+  for (const auto& m : members_) {
+    m->QueryBounds(display, member);
+    bounds.Union(member);
+  }
+}
+
+void GroupElement::Save(ObjectOutStream& out) const {
+  SaveBase(out);
+  out.WriteUInt32(static_cast<uint32_t>(members_.size()));
+  for (const auto& m : members_) out.WriteObject(m);
+}
+
+void GroupElement::Load(ObjectInStream& in) {
+  LoadBase(in);
+  uint32_t n = in.ReadCount(1);
+  std::vector<Ref<IElement>> members;
+  members.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) members.push_back(in.ReadObjectAs<IElement>(false));
+  members_ = std::move(members);
+}
+
+PLATFORM_REGISTER_CLASS(MarkerElement);
+PLATFORM_REGISTER_CLASS(TextElement);
+PLATFORM_REGISTER_CLASS(LineElement);
+PLATFORM_REGISTER_CLASS(PolygonElement);
+PLATFORM_REGISTER_CLASS(GroupElement);
+
+}  // namespace platform

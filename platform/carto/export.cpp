@@ -1,0 +1,125 @@
+// Export of views to PNG and SVG.
+#include "platform/carto/export.h"
+
+#include <cairo-svg.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/display/canvas.h"
+#include "platform/runtime/vb.h"
+#include "platform/system/persist.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSource = "Export";
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr double kCentimetresPerInch = 2.54;
+
+using DrawFn = std::function<void(Canvas&)>;
+
+void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  Canvas canvas(cr, t);
+  draw(canvas);
+}
+
+Picture Render(const DisplayTransformation& t, const DrawFn& draw) {
+  Picture picture(t.DeviceWidth(), t.DeviceHeight(), kWhite);
+  cairo_t* cr = cairo_create(picture.Surface());
+  try {
+    Paint(cr, t, draw);
+  } catch (...) {
+    cairo_destroy(cr);
+    throw;
+  }
+  cairo_destroy(cr);
+  return picture;
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+  bytes->insert(bytes->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<uint8_t> RenderSvg(const DisplayTransformation& t, const DrawFn& draw) {
+  std::vector<uint8_t> bytes;
+  cairo_surface_t* surface =
+      cairo_svg_surface_create_for_stream(AppendBytes, &bytes, t.DeviceWidth(), t.DeviceHeight());
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(surface);
+  try {
+    Paint(cr, t, draw);
+  } catch (...) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    throw;
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    Raise(kErrFileIo, kSource,
+          std::string("Cannot draw the SVG: ") + cairo_status_to_string(status));
+  }
+  return bytes;
+}
+
+void Export(const DisplayTransformation& t, const DrawFn& draw, const std::string& path) {
+  ExportFormat format = ExportFormatOfPath(path);
+  std::vector<uint8_t> bytes =
+      format == ExportFormat::Png ? Render(t, draw).ToPng() : RenderSvg(t, draw);
+  WriteFileAtomically(path, bytes);
+}
+
+const DisplayTransformation& MapTransformation(const Map& map) {
+  return *map.Screen()->DisplayTransformation();
+}
+
+}  // namespace
+
+ExportFormat ExportFormatOfPath(const std::string& path) {
+  auto dot = path.find_last_of('.');
+  std::string ext = dot == std::string::npos ? std::string() : LCase(path.substr(dot));
+  if (ext == ".png") return ExportFormat::Png;
+  if (ext == ".svg") return ExportFormat::Svg;
+  Raise(kErrInvalidCall, kSource, "Unknown export format of \"" + path + "\" (use .png or .svg)");
+}
+
+DisplayTransformation PageTransformation(const PageLayout& layout) {
+  DisplayTransformation t;
+  t.SetMetersPerUnit(0.01);  // page units are centimetres
+  t.SetScale(1);
+  auto pixels = [](double cm) {
+    return std::max(1,
+                    static_cast<int>(std::lround(cm / kCentimetresPerInch * kDevicePixelsPerInch)));
+  };
+  t.SetDeviceFrame(pixels(layout.PageWidth), pixels(layout.PageHeight));
+  t.SetCenter(layout.PageWidth / 2, layout.PageHeight / 2);
+  return t;
+}
+
+Picture RenderMapView(const Map& map) {
+  return Render(MapTransformation(map), [&](Canvas& c) { map.Draw(c); });
+}
+
+Picture RenderPageLayout(const PageLayout& layout) {
+  return Render(PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); });
+}
+
+void ExportMapView(const Map& map, const std::string& path) {
+  Export(
+      MapTransformation(map), [&](Canvas& c) { map.Draw(c); }, path);
+}
+
+void ExportPageLayout(const PageLayout& layout, const std::string& path) {
+  Export(
+      PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); }, path);
+}
+
+}  // namespace platform

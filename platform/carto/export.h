@@ -1,0 +1,31 @@
+#pragma once
+// Export of the map view and of the page layout to PNG and SVG files.
+
+#include <string>
+
+#include "platform/carto/map.h"
+#include "platform/display/symbol_picture.h"
+
+namespace platform {
+
+enum class ExportFormat { Png, Svg };
+
+// The format a path's extension names (".png" or ".svg", letter case ignored); raises 5 for
+// any other.
+ExportFormat ExportFormatOfPath(const std::string& path);
+
+// The map drawn as its view shows it: the map's display transformation (its device frame,
+// visible bounds, scale and reference scale) on a white background.
+Picture RenderMapView(const Map& map);
+// The page drawn at 96 dots per inch: a white page with the layout's elements.
+Picture RenderPageLayout(const PageLayout& layout);
+// The transformation the page is drawn with: page units (centimetres) on the page's pixels.
+DisplayTransformation PageTransformation(const PageLayout& layout);
+
+// Writes the view to a file in the format of the path's extension, atomically (a temporary
+// file, then a rename). Raises 5 for an unknown extension and 75 when the file cannot be
+// written.
+void ExportMapView(const Map& map, const std::string& path);
+void ExportPageLayout(const PageLayout& layout, const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,394 @@
+// Reading vector datasets through GDAL/OGR into in-memory feature classes.
+#include "platform/geodatabase/ogr_reader.h"
+
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSource = "OgrReader";
+
+void RegisterDrivers() {
+  static std::once_flag once;
+  std::call_once(once, [] { GDALAllRegister(); });
+}
+
+// Keeps GDAL from printing its errors while we read; we raise our own with its last message.
+class QuietErrors {
+ public:
+  QuietErrors() {
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    CPLErrorReset();
+  }
+  ~QuietErrors() { CPLPopErrorHandler(); }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+  static std::string LastMessage() {
+    const char* m = CPLGetLastErrorMsg();
+    return m && *m ? std::string(": ") + m : std::string();
+  }
+};
+
+struct DatasetCloser {
+  void operator()(GDALDataset* d) const { GDALClose(d); }
+};
+using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+DatasetPtr OpenDataset(const std::string& path) {
+  RegisterDrivers();
+  QuietErrors quiet;
+  std::error_code ec;
+  bool virtualPath = path.rfind("/vsi", 0) == 0;
+  if (!virtualPath && !std::filesystem::exists(path, ec)) {
+    Raise(kErrFileNotFound, kSource, "Dataset not found: \"" + path + "\"");
+  }
+  auto* ds = static_cast<GDALDataset*>(
+      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  if (!ds) {
+    Raise(kErrBadFileFormat, kSource,
+          "Cannot read \"" + path + "\" as a vector dataset" + QuietErrors::LastMessage());
+  }
+  return DatasetPtr(ds);
+}
+
+OGRLayer* FindLayer(GDALDataset& ds, const std::string& path, const std::string& layerName) {
+  if (ds.GetLayerCount() == 0) Raise(kErrInvalidCall, kSource, "\"" + path + "\" holds no layer");
+  if (layerName.empty()) return ds.GetLayer(0);
+  OGRLayer* layer = ds.GetLayerByName(layerName.c_str());
+  if (!layer) {
+    Raise(kErrInvalidCall, kSource, "\"" + path + "\" has no layer named \"" + layerName + "\"");
+  }
+  return layer;
+}
+
+// The platform's shape kind of an OGR geometry kind (curves count as their linear kind).
+std::optional<GeomType> ShapeKind(OGRwkbGeometryType type) {
+  switch (wkbFlatten(type)) {
+    case wkbNone:
+      return GeomType::Null;
+    case wkbPoint:
+      return GeomType::Point;
+    case wkbMultiPoint:
+      return GeomType::Multipoint;
+    case wkbLineString:
+    case wkbMultiLineString:
+    case wkbCircularString:
+    case wkbCompoundCurve:
+    case wkbMultiCurve:
+      return GeomType::Polyline;
+    case wkbPolygon:
+    case wkbMultiPolygon:
+    case wkbCurvePolygon:
+    case wkbMultiSurface:
+      return GeomType::Polygon;
+    default:
+      return std::nullopt;  // unknown (decided from the features), collections, surfaces
+  }
+}
+
+std::string ShapeKindName(GeomType t) {
+  switch (t) {
+    case GeomType::Null:
+      return "no shapes";
+    case GeomType::Point:
+      return "points";
+    case GeomType::Multipoint:
+      return "multipoints";
+    case GeomType::Polyline:
+      return "lines";
+    case GeomType::Polygon:
+      return "polygons";
+    default:
+      return "shapes of another kind";
+  }
+}
+
+Polyline::Path PathOf(const OGRSimpleCurve& curve) {
+  Polyline::Path path;
+  path.reserve(static_cast<size_t>(curve.getNumPoints()));
+  for (int i = 0; i < curve.getNumPoints(); ++i) path.emplace_back(curve.getX(i), curve.getY(i));
+  return path;
+}
+
+void AddRing(Polygon& polygon, const OGRLinearRing& ring) {
+  Polygon::Ring r = PathOf(ring);
+  // Our rings close implicitly.
+  if (r.size() > 1 && r.front().X() == r.back().X() && r.front().Y() == r.back().Y()) r.pop_back();
+  if (!r.empty()) polygon.AddRing(std::move(r));
+}
+
+void AddPolygonRings(Polygon& polygon, const OGRPolygon& p) {
+  if (const OGRLinearRing* outer = p.getExteriorRing()) AddRing(polygon, *outer);
+  for (int i = 0; i < p.getNumInteriorRings(); ++i) AddRing(polygon, *p.getInteriorRing(i));
+}
+
+Ref<IGeometry> ConvertGeometry(const OGRGeometry& source, const std::string& layerName) {
+  std::unique_ptr<OGRGeometry> linear;
+  const OGRGeometry* g = &source;
+  if (source.hasCurveGeometry()) {
+    linear.reset(source.getLinearGeometry());
+    g = linear.get();
+  }
+  switch (wkbFlatten(g->getGeometryType())) {
+    case wkbPoint: {
+      auto p = g->toPoint();
+      return p->IsEmpty() ? New<Point>() : New<Point>(p->getX(), p->getY());
+    }
+    case wkbMultiPoint: {
+      auto m = New<Multipoint>();
+      for (const OGRPoint* p : *g->toMultiPoint()) {
+        if (!p->IsEmpty()) m->AddPoint(Point(p->getX(), p->getY()));
+      }
+      return m;
+    }
+    case wkbLineString: {
+      auto l = New<Polyline>();
+      if (!g->IsEmpty()) l->AddPath(PathOf(*g->toLineString()));
+      return l;
+    }
+    case wkbMultiLineString: {
+      auto l = New<Polyline>();
+      for (const OGRLineString* part : *g->toMultiLineString()) {
+        if (!part->IsEmpty()) l->AddPath(PathOf(*part));
+      }
+      return l;
+    }
+    case wkbPolygon: {
+      auto polygon = New<Polygon>();
+      AddPolygonRings(*polygon, *g->toPolygon());
+      return polygon;
+    }
+    case wkbMultiPolygon: {
+      auto polygon = New<Polygon>();
+      for (const OGRPolygon* part : *g->toMultiPolygon()) AddPolygonRings(*polygon, *part);
+      return polygon;
+    }
+    default:
+      Raise(kErrInvalidCall, kSource,
+            "Layer \"" + layerName + "\" holds a geometry of a kind that cannot be read (" +
+                OGRGeometryTypeToName(g->getGeometryType()) + ")");
+  }
+}
+
+// How a field of the dataset is held.
+struct FieldPlan {
+  int ogrIndex;
+  OGRFieldType ogrType;
+  FieldType type;
+};
+
+FieldType PlannedType(const OGRFieldDefn& d) {
+  switch (d.GetType()) {
+    case OFTInteger:
+      return d.GetSubType() == OFSTBoolean || d.GetSubType() == OFSTInt16 ? FieldType::SmallInteger
+                                                                          : FieldType::Integer;
+    case OFTInteger64:
+      return FieldType::Integer;  // Double when a value does not fit (decided after reading)
+    case OFTReal:
+      return d.GetSubType() == OFSTFloat32 ? FieldType::Single : FieldType::Double;
+    case OFTDate:
+    case OFTTime:
+    case OFTDateTime:
+      return FieldType::Date;
+    default:
+      return FieldType::String;
+  }
+}
+
+std::string DateTimeText(OGRFeature& f, int i, OGRFieldType type) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, tz = 0;
+  float s = 0;
+  f.GetFieldAsDateTime(i, &y, &mo, &d, &h, &mi, &s, &tz);
+  char date[32], time[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, mo, d);
+  if (s == std::floor(s)) {
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", h, mi, static_cast<int>(s));
+  } else {
+    std::snprintf(time, sizeof time, "%02d:%02d:%06.3f", h, mi, static_cast<double>(s));
+  }
+  if (type == OFTDate) return date;
+  if (type == OFTTime) return time;
+  return std::string(date) + " " + time;
+}
+
+// A value as read, before the schema is final (64-bit integers wait for their field's type).
+using RawValue = std::variant<NullValue, int64_t, double, std::string>;
+
+RawValue ReadValue(OGRFeature& f, const FieldPlan& plan) {
+  int i = plan.ogrIndex;
+  if (!f.IsFieldSetAndNotNull(i)) return Null;
+  switch (plan.ogrType) {
+    case OFTInteger:
+      return static_cast<int64_t>(f.GetFieldAsInteger(i));
+    case OFTInteger64:
+      return static_cast<int64_t>(f.GetFieldAsInteger64(i));
+    case OFTReal:
+      return f.GetFieldAsDouble(i);
+    case OFTDate:
+    case OFTTime:
+    case OFTDateTime:
+      return DateTimeText(f, i, plan.ogrType);
+    default:
+      return std::string(f.GetFieldAsString(i));
+  }
+}
+
+Variant ToVariant(const RawValue& raw, FieldType type) {
+  if (std::holds_alternative<NullValue>(raw)) return Null;
+  if (auto* s = std::get_if<std::string>(&raw)) return *s;
+  double d = std::holds_alternative<int64_t>(raw) ? static_cast<double>(std::get<int64_t>(raw))
+                                                  : std::get<double>(raw);
+  switch (type) {
+    case FieldType::SmallInteger:
+      return static_cast<int16_t>(std::get<int64_t>(raw));
+    case FieldType::Integer:
+      return static_cast<int32_t>(std::get<int64_t>(raw));
+    case FieldType::Single:
+      return static_cast<float>(d);
+    default:
+      return d;
+  }
+}
+
+bool FitsInt32(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+std::string UniqueName(std::string name, const OGRFeatureDefn& defn) {
+  while (defn.GetFieldIndex(name.c_str()) >= 0) name = "_" + name;
+  return name;
+}
+
+Ref<SpatialReference> ConvertSpatialReference(const OGRSpatialReference* srs) {
+  if (!srs) return nullptr;
+  char* wkt = nullptr;
+  std::string text;
+  if (srs->exportToWkt(&wkt) == OGRERR_NONE && wkt) text = wkt;
+  CPLFree(wkt);
+  double metersPerUnit = 1.0;
+  if (srs->IsGeographic()) {
+    // A degree on the equator, as scales of maps in degrees are taken.
+    metersPerUnit = srs->GetAngularUnits() * srs->GetSemiMajor();
+  } else {
+    metersPerUnit = srs->GetLinearUnits();
+  }
+  if (!(metersPerUnit > 0) || !std::isfinite(metersPerUnit)) metersPerUnit = 1.0;
+  const char* name = srs->GetName();
+  return New<SpatialReference>(name ? name : "", text, metersPerUnit);
+}
+
+OgrLayerData Read(const std::string& path, const std::string& layerName, bool pointsOnly) {
+  DatasetPtr ds = OpenDataset(path);
+  QuietErrors quiet;
+  OGRLayer* layer = FindLayer(*ds, path, layerName);
+  OGRFeatureDefn* defn = layer->GetLayerDefn();
+  const std::string name = layer->GetName();
+
+  auto notPoints = [&](GeomType kind) {
+    Raise(kErrInvalidCall, kSource,
+          "Layer \"" + name + "\" of \"" + path + "\" is not a point layer (it holds " +
+              ShapeKindName(kind) + ")");
+  };
+  std::optional<GeomType> declared = ShapeKind(layer->GetGeomType());
+  if (!declared && wkbFlatten(layer->GetGeomType()) != wkbUnknown) {
+    Raise(kErrInvalidCall, kSource,
+          "Layer \"" + name + "\" holds geometries of a kind that cannot be read (" +
+              OGRGeometryTypeToName(layer->GetGeomType()) + ")");
+  }
+  if (pointsOnly && declared && *declared != GeomType::Point) notPoints(*declared);
+
+  std::vector<FieldPlan> plans;
+  for (int i = 0; i < defn->GetFieldCount(); ++i) {
+    const OGRFieldDefn* d = defn->GetFieldDefn(i);
+    plans.push_back({i, d->GetType(), PlannedType(*d)});
+  }
+
+  // Read every feature first: the shape kind of an untyped layer and the type of 64-bit
+  // integer fields follow from the values.
+  struct Row {
+    std::vector<RawValue> values;
+    Ref<IGeometry> shape;
+  };
+  std::vector<Row> rows;
+  std::optional<GeomType> seen;
+  layer->ResetReading();
+  for (auto& f : *layer) {
+    Row row;
+    row.values.reserve(plans.size());
+    for (auto& plan : plans) {
+      row.values.push_back(ReadValue(*f, plan));
+      auto* i64 = std::get_if<int64_t>(&row.values.back());
+      if (i64 && plan.ogrType == OFTInteger64 && !FitsInt32(*i64)) plan.type = FieldType::Double;
+    }
+    if (const OGRGeometry* g = f->GetGeometryRef()) {
+      row.shape = ConvertGeometry(*g, name);
+      GeomType kind = row.shape->GeometryType();
+      if (!declared) {
+        if (seen && *seen != kind) {
+          Raise(kErrInvalidCall, kSource,
+                "Layer \"" + name + "\" holds shapes of several kinds (" + ShapeKindName(*seen) +
+                    " and " + ShapeKindName(kind) + ")");
+        }
+        seen = kind;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  GeomType shapeType = declared ? *declared : seen.value_or(GeomType::Null);
+  if (pointsOnly && shapeType != GeomType::Point) notPoints(shapeType);
+
+  Fields fields;
+  const char* fid = layer->GetFIDColumn();
+  fields.AddField(Field(UniqueName(fid && *fid ? fid : "FID", *defn), FieldType::OID));
+  const char* geometryColumn = layer->GetGeometryColumn();
+  if (shapeType != GeomType::Null) {
+    fields.AddField(
+        Field(UniqueName(geometryColumn && *geometryColumn ? geometryColumn : "Shape", *defn),
+              FieldType::Geometry));
+  }
+  std::vector<int32_t> targets;
+  for (const auto& plan : plans) {
+    const OGRFieldDefn* d = defn->GetFieldDefn(plan.ogrIndex);
+    const char* alias = d->GetAlternativeNameRef();
+    Field field(d->GetNameRef(), plan.type, alias ? alias : "");
+    field.Length = plan.type == FieldType::String ? d->GetWidth() : 0;
+    field.IsNullable = d->IsNullable() != 0;
+    fields.AddField(field);
+    targets.push_back(fields.FieldCount() - 1);
+  }
+
+  auto fc = New<FeatureClass>(name, shapeType, std::move(fields));
+  for (const Row& row : rows) {
+    auto feature = fc->CreateFeature();
+    for (size_t i = 0; i < plans.size(); ++i) {
+      feature->SetValue(targets[i], ToVariant(row.values[i], plans[i].type));
+    }
+    if (row.shape) feature->SetShape(row.shape);
+    fc->Store(feature);
+  }
+  return {fc, ConvertSpatialReference(layer->GetSpatialRef())};
+}
+
+}  // namespace
+
+OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName) {
+  return Read(path, layerName, false);
+}
+
+OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName) {
+  return Read(path, layerName, true);
+}
+
+}  // namespace platform

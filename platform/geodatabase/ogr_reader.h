@@ -1,0 +1,36 @@
+#pragma once
+// Real vector datasets read through GDAL/OGR into in-memory feature classes: any format OGR
+// reads (GeoPackage, Shapefile, GeoJSON, ...).
+//
+// Field types: OFTInteger -> Integer (Boolean and Int16 subtypes -> SmallInteger), OFTInteger64
+// -> Integer when every value of the layer fits 32 bits, else Double; OFTReal -> Double
+// (Float32 subtype -> Single); OFTString -> String; OFTDate, OFTTime and OFTDateTime -> Date,
+// held as ISO 8601 text ("2024-05-31", "12:30:00", "2024-05-31 12:30:00"); any other type
+// (lists, binary) -> String with OGR's text of the value. Unset and Null values are Null.
+//
+// The class gets an object-ID field first (the dataset's FID column name, or "FID") and a
+// shape field second (the dataset's geometry column name, or "Shape"), then the dataset's
+// fields in order. Object IDs are numbered from 1 in the order OGR returns the features.
+
+#include <string>
+
+#include "platform/geodatabase/geodatabase.h"
+
+namespace platform {
+
+struct OgrLayerData {
+  Ref<FeatureClass> featureClass;  // its alias name is the dataset layer's name
+  // The layer's coordinate system with its metres per map unit; empty when it has none.
+  Ref<SpatialReference> spatialReference;
+};
+
+// Reads a layer of a dataset (by name; the first layer when the name is empty). Raises 53
+// when the dataset cannot be opened as a vector dataset and 5 when it has no such layer or a
+// geometry kind this platform does not hold (curves, collections).
+OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName = {});
+
+// As ReadOgrLayer, and raises 5 when the layer does not hold points (multipoints, lines,
+// polygons or no shapes): only point layers are charted.
+OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName = {});
+
+}  // namespace platform

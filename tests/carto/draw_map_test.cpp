@@ -1,0 +1,226 @@
+// The map view and the page layout drawn in order, and their export to PNG and SVG.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/carto/export.h"
+#include "platform/carto/ogr_layer.h"
+#include "tests/display/draw_probe.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using draw_probe::kWhite;
+
+constexpr int32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
+
+Ref<SimpleMarkerSymbol> Square(double size, int32_t rgb) {
+  auto m = New<SimpleMarkerSymbol>();
+  m->Style = MarkerStyle::Square;
+  m->SetSize(size);
+  auto c = New<RgbColor>();
+  c->SetRGB(rgb);
+  m->SetColor(c);
+  return m;
+}
+
+Ref<MarkerElement> SquareAt(double x, double y, double size, int32_t rgb) {
+  auto e = New<MarkerElement>();
+  e->SetGeometry(New<Point>(x, y));
+  e->SetSymbol(Square(size, rgb));
+  return e;
+}
+
+// A point layer of one feature at (x, y) drawn in a square of the given size and colour.
+Ref<FeatureLayer> PointLayer(double x, double y, double size, int32_t rgb) {
+  Fields fields;
+  fields.AddField(Field("FID", FieldType::OID));
+  fields.AddField(Field("Shape", FieldType::Geometry));
+  auto fc = New<FeatureClass>("points", GeomType::Point, std::move(fields));
+  auto f = fc->CreateFeature();
+  f->SetShape(New<Point>(x, y));
+  fc->Store(f);
+  auto layer = New<FeatureLayer>();
+  layer->SetFeatureClass(fc);
+  auto renderer = New<SimpleRenderer>();
+  renderer->SetSymbol(Square(size, rgb));
+  layer->SetRenderer(renderer);
+  return layer;
+}
+
+// A map of 400 x 300 pixels at 1:10,000 around (0, 0): a pixel is 2.65 metres and a point
+// 4/3 pixel.
+Ref<Map> SmallMap() {
+  auto map = New<Map>();
+  auto& t = *map->Screen()->DisplayTransformation();
+  t.SetDeviceFrame(400, 300);
+  t.SetCenter(0, 0);
+  map->SetMapScale(10000);
+  return map;
+}
+
+int32_t PixelAtMap(const Picture& p, const Map& map, double x, double y) {
+  double px, py;
+  map.Screen()->DisplayTransformation()->FromMapPoint(x, y, px, py);
+  return p.Pixel(static_cast<int>(px), static_cast<int>(py));
+}
+
+TEST(DrawMap, DrawsLayersBottomFirstThenGraphicsInContainerOrder) {
+  auto map = SmallMap();
+  const double px = 10000 * 0.0254 / 96;  // metres per pixel
+  // Squares of 60, 48, 36, 24 and 12 points (80 ... 16 pixels) on one spot; each later one is
+  // drawn over the earlier, so rings of every colour show around the centre.
+  auto bottom = PointLayer(0, 0, 60, kYellow);
+  auto top = PointLayer(0, 0, 48, kRed);
+  map->AddLayer(bottom);
+  map->AddLayer(top);  // index 0: on top
+  map->BasicGraphicsLayer()->AddElement(SquareAt(0, 0, 36, kGreen), 0);
+  auto sub = map->BasicGraphicsLayer()->AddLayer("towns_charts", top);
+  sub->AddElement(SquareAt(0, 0, 24, kBlue), 0);
+  sub->AddElement(SquareAt(0, 0, 12, 0), 0);
+  Picture p = RenderMapView(*map);
+  ASSERT_EQ(p.Width(), 400);
+  ASSERT_EQ(p.Height(), 300);
+  struct Probe {
+    double pixels;  // right of the centre
+    int32_t color;
+    const char* what;
+  };
+  for (const Probe& probe :
+       {Probe{0.5, 0, "last element of the sub-layer"},
+        Probe{10.5, kBlue, "first element of the sub-layer"},
+        Probe{20.5, kGreen, "the basic graphics layer's own element"},
+        Probe{28.5, kRed, "the top layer"}, Probe{36.5, kYellow, "the bottom layer"},
+        Probe{45.5, kWhite, "the background"}}) {
+    EXPECT_EQ(PixelAtMap(p, *map, probe.pixels * px, 0.5 * px), probe.color) << probe.what;
+  }
+
+  // Hidden layers and sub-layers are not drawn.
+  top->SetVisible(false);
+  sub->SetVisible(false);
+  Picture hidden = RenderMapView(*map);
+  EXPECT_EQ(PixelAtMap(hidden, *map, 0.5 * px, 0.5 * px), kGreen);
+  EXPECT_EQ(PixelAtMap(hidden, *map, 28.5 * px, 0.5 * px), kYellow);
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("draw_export_test_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int32_t ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST_F(ExportTest, WritesTheMapViewAsPngAndSvg) {
+  auto map = SmallMap();
+  map->AddLayer(PointLayer(0, 0, 30, kRed));
+  ExportMapView(*map, Path("map.png"));
+  ExportMapView(*map, Path("map.SVG"));
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png(Path("map.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 400);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 300);
+  cairo_surface_flush(png);
+  auto* data = cairo_image_surface_get_data(png);
+  int stride = cairo_image_surface_get_stride(png);
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(200, 150), 0xFF0000u) << "the red marker in the middle (cairo's ARGB)";
+  EXPECT_EQ(pixel(10, 10), 0xFFFFFFu) << "the white background";
+  cairo_surface_destroy(png);
+
+  std::string svg = ReadText(Path("map.SVG"));
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"400px\""), std::string::npos);
+  EXPECT_NE(svg.find("fill:rgb(100%,0%,0%)"), std::string::npos) << "the red marker";
+  EXPECT_FALSE(fs::exists(Path("map.png.tmp")));
+}
+
+TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
+  auto map = SmallMap();
+  EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("map.jpg")); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("map")); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("no/such/folder/map.png")); }), kErrFileIo);
+  EXPECT_FALSE(fs::exists(Path("map.jpg")));
+}
+
+TEST_F(ExportTest, DrawsThePageLayoutWithItsElements) {
+  PageLayout layout;
+  auto box = New<PolygonElement>();
+  box->SetGeometry(New<Envelope>(2, 3, 5, 6));  // centimetres from the page's lower left
+  auto fill = New<SimpleFillSymbol>();
+  fill->SetColor(MakeRgb(0, 0, 255));
+  fill->SetOutline(nullptr);
+  box->SetSymbol(fill);
+  layout.AddElement(box, 0);
+  Picture page = RenderPageLayout(layout);
+  // A4 at 96 dots per inch.
+  EXPECT_EQ(page.Width(), 794);
+  EXPECT_EQ(page.Height(), 1123);
+  const double perCm = 96 / 2.54;
+  auto at = [&](double xcm, double ycm) {
+    return page.Pixel(static_cast<int>(xcm * perCm), static_cast<int>(page.Height() - ycm * perCm));
+  };
+  EXPECT_EQ(at(3.5, 4.5), kBlue);
+  EXPECT_EQ(at(1.5, 4.5), kWhite);
+  EXPECT_EQ(at(3.5, 6.5), kWhite);
+  ExportPageLayout(layout, Path("page.svg"));
+  EXPECT_NE(ReadText(Path("page.svg")).find("<svg"), std::string::npos);
+}
+
+TEST_F(ExportTest, DrawsAPointDatasetWithItsSimpleMarker) {
+  std::ofstream(Path("towns.geojson"))
+      << R"({"type": "FeatureCollection", "name": "towns", "features": [
+{"type": "Feature", "properties": {"NAME": "Velovo", "POP": 12.5},
+ "geometry": {"type": "Point", "coordinates": [0, 0]}},
+{"type": "Feature", "properties": {"NAME": "Korinka", "POP": null},
+ "geometry": {"type": "Point", "coordinates": [100, 50]}}]})";
+  OgrPointLayer data = OpenOgrPointLayer(Path("towns.geojson"));
+  EXPECT_EQ(data.layer->Name(), "towns");
+  ASSERT_TRUE(data.spatialReference);
+  EXPECT_EQ(data.spatialReference->Name(), "WGS 84") << "GeoJSON's own, without a crs member";
+  auto renderer = As<SimpleRenderer>(data.layer->Renderer());
+  ASSERT_TRUE(renderer);
+  EXPECT_TRUE(As<SimpleMarkerSymbol>(renderer->Symbol()));
+  auto map = SmallMap();
+  map->AddLayer(data.layer);
+  Picture p = RenderMapView(*map);
+  int32_t marker = DefaultPointMarker()->Color()->RGB();
+  EXPECT_EQ(PixelAtMap(p, *map, 0, 0), marker);
+  EXPECT_EQ(PixelAtMap(p, *map, 100, 50), marker);
+  EXPECT_EQ(PixelAtMap(p, *map, 50, 25), kWhite);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,316 @@
+#include "platform/geodatabase/ogr_reader.h"
+
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A value the test writes: unset (Null), an integer, a real, a text or a date and time.
+struct DateTime {
+  int y, mo, d, h, mi, s;
+};
+using Value = std::variant<std::monostate, int64_t, double, std::string, DateTime>;
+
+struct FieldSpec {
+  std::string name;
+  OGRFieldType type;
+  OGRFieldSubType subType;
+  FieldType expected;  // the type the reader gives the field
+};
+
+struct Dataset {
+  std::string driver;
+  std::string file;
+  OGRwkbGeometryType geometry = wkbPoint;
+  int epsg = 3857;
+  std::vector<FieldSpec> fields;
+  std::vector<std::vector<Value>> rows;  // one value per field
+};
+
+class OgrReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GDALAllRegister();
+    dir_ = fs::temp_directory_path() /
+           ("ogr_reader_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes the dataset through OGR; features stand on a diagonal, one map unit apart.
+  std::string Write(const Dataset& d) {
+    std::string path = (dir_ / d.file).string();
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(d.driver.c_str());
+    EXPECT_NE(driver, nullptr) << d.driver;
+    GDALDataset* ds = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    EXPECT_NE(ds, nullptr) << path;
+    OGRSpatialReference srs;
+    srs.importFromEPSG(d.epsg);
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRLayer* layer = ds->CreateLayer("towns", &srs, d.geometry, nullptr);
+    for (const auto& f : d.fields) {
+      OGRFieldDefn defn(f.name.c_str(), f.type);
+      defn.SetSubType(f.subType);
+      EXPECT_EQ(layer->CreateField(&defn), OGRERR_NONE) << f.name;
+    }
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+      OGRFeature feature(layer->GetLayerDefn());
+      for (size_t i = 0; i < d.fields.size(); ++i) {
+        const Value& v = d.rows[r][i];
+        int index = static_cast<int>(i);
+        if (auto* n = std::get_if<int64_t>(&v)) feature.SetField(index, static_cast<GIntBig>(*n));
+        if (auto* x = std::get_if<double>(&v)) feature.SetField(index, *x);
+        if (auto* s = std::get_if<std::string>(&v)) feature.SetField(index, s->c_str());
+        if (auto* t = std::get_if<DateTime>(&v)) {
+          feature.SetField(index, t->y, t->mo, t->d, t->h, t->mi, static_cast<float>(t->s), 0);
+        }
+        if (std::holds_alternative<std::monostate>(v)) feature.SetFieldNull(index);
+      }
+      double c = static_cast<double>(r);
+      if (d.geometry == wkbPoint) {
+        feature.SetGeometry(std::make_unique<OGRPoint>(1000 + c, 2000 + c).get());
+      } else {
+        OGRLineString line;
+        line.addPoint(c, c);
+        line.addPoint(c + 1, c + 2);
+        feature.SetGeometry(&line);
+      }
+      EXPECT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
+    }
+    GDALClose(ds);
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+// What the reader must give for a written value, for a field of the expected type.
+void ExpectValue(const Variant& got, const Value& written, FieldType type,
+                 const std::string& what) {
+  SCOPED_TRACE(what);
+  if (std::holds_alternative<std::monostate>(written)) {
+    EXPECT_TRUE(got.IsNull());
+    return;
+  }
+  switch (type) {
+    case FieldType::SmallInteger:
+      EXPECT_EQ(got.Type(), VarType::Integer);
+      EXPECT_EQ(got.ToDouble(), static_cast<double>(std::get<int64_t>(written)));
+      break;
+    case FieldType::Integer:
+      EXPECT_EQ(got.Type(), VarType::Long);
+      EXPECT_EQ(got.ToDouble(), static_cast<double>(std::get<int64_t>(written)));
+      break;
+    case FieldType::Single:
+      EXPECT_EQ(got.Type(), VarType::Single);
+      EXPECT_FLOAT_EQ(static_cast<float>(got.ToDouble()),
+                      static_cast<float>(std::get<double>(written)));
+      break;
+    case FieldType::Double:
+      EXPECT_EQ(got.Type(), VarType::Double);
+      if (auto* n = std::get_if<int64_t>(&written)) {
+        EXPECT_EQ(got.ToDouble(), static_cast<double>(*n));
+      } else {
+        EXPECT_DOUBLE_EQ(got.ToDouble(), std::get<double>(written));
+      }
+      break;
+    case FieldType::String:
+      EXPECT_EQ(got.AsString(), std::get<std::string>(written));
+      break;
+    case FieldType::Date: {
+      const DateTime& t = std::get<DateTime>(written);
+      char text[40];
+      if (t.h == 0 && t.mi == 0 && t.s == 0) {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.y, t.mo, t.d);
+      } else {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.y, t.mo, t.d, t.h, t.mi,
+                      t.s);
+      }
+      EXPECT_EQ(got.AsString(), text);
+      break;
+    }
+    default:
+      ADD_FAILURE() << "unexpected field type";
+  }
+}
+
+// Every dataset holds three towns: all values set, all Null, and a second set of values.
+const DateTime kDay{2024, 5, 31, 0, 0, 0};
+const DateTime kMoment{2023, 12, 1, 17, 45, 30};
+const int64_t kBig = int64_t{5'000'000'000};
+
+std::vector<Dataset> Datasets() {
+  std::vector<Dataset> out;
+  Dataset gpkg{"GPKG", "towns.gpkg", wkbPoint, 3857, {}, {}};
+  gpkg.fields = {
+      {"NAME", OFTString, OFSTNone, FieldType::String},
+      {"SCHOOLS", OFTInteger, OFSTNone, FieldType::Integer},
+      {"RANK", OFTInteger, OFSTInt16, FieldType::SmallInteger},
+      {"CAPITAL", OFTInteger, OFSTBoolean, FieldType::SmallInteger},
+      {"HOUSES", OFTInteger64, OFSTNone, FieldType::Integer},  // every value fits 32 bits
+      {"ATOMS", OFTInteger64, OFSTNone, FieldType::Double},    // one value does not
+      {"POP_K", OFTReal, OFSTNone, FieldType::Double},
+      {"AREA", OFTReal, OFSTFloat32, FieldType::Single},
+      {"FOUNDED", OFTDate, OFSTNone, FieldType::Date},
+      {"CENSUS", OFTDateTime, OFSTNone, FieldType::Date},
+  };
+  gpkg.rows = {
+      {std::string("Velovo"), int64_t{12}, int64_t{-3}, int64_t{1}, int64_t{2'000'000'000}, kBig,
+       12.5, 0.25, kDay, kMoment},
+      std::vector<Value>(10),
+      {std::string("Korinka"), int64_t{-7}, int64_t{300}, int64_t{0}, int64_t{-5}, int64_t{7},
+       -0.125, 3.5, DateTime{1899, 1, 2, 0, 0, 0}, DateTime{2000, 2, 29, 0, 0, 1}},
+  };
+  out.push_back(gpkg);
+
+  Dataset json{"GeoJSON", "towns.geojson", wkbPoint, 3857, {}, {}};
+  json.fields = {
+      {"NAME", OFTString, OFSTNone, FieldType::String},
+      {"SCHOOLS", OFTInteger, OFSTNone, FieldType::Integer},
+      {"CAPITAL", OFTInteger, OFSTBoolean, FieldType::SmallInteger},
+      {"ATOMS", OFTInteger64, OFSTNone, FieldType::Double},
+      {"POP_K", OFTReal, OFSTNone, FieldType::Double},
+      {"FOUNDED", OFTDate, OFSTNone, FieldType::Date},
+  };
+  json.rows = {
+      {std::string("Мирово"), int64_t{12}, int64_t{1}, kBig, 12.5, kDay},
+      std::vector<Value>(6),
+      {std::string("Dal \"quoted\""), int64_t{0}, int64_t{0}, int64_t{-1}, -0.5,
+       DateTime{1999, 12, 31, 0, 0, 0}},
+  };
+  out.push_back(json);
+
+  // A shapefile has no Null numbers of its own: only set values are written.
+  Dataset shp{"ESRI Shapefile", "towns.shp", wkbPoint, 32633, {}, {}};
+  shp.fields = {
+      {"NAME", OFTString, OFSTNone, FieldType::String},
+      {"SCHOOLS", OFTInteger, OFSTNone, FieldType::Integer},
+      {"POP_K", OFTReal, OFSTNone, FieldType::Double},
+      {"FOUNDED", OFTDate, OFSTNone, FieldType::Date},
+  };
+  shp.rows = {
+      {std::string("Velovo"), int64_t{12}, 12.5, kDay},
+      {std::string("Tesava"), int64_t{-4}, 0.75, DateTime{2001, 9, 9, 0, 0, 0}},
+  };
+  out.push_back(shp);
+  return out;
+}
+
+TEST_F(OgrReaderTest, ReadsFieldsValuesAndShapesOfEachFormat) {
+  for (const Dataset& d : Datasets()) {
+    SCOPED_TRACE(d.driver);
+    std::string path = Write(d);
+    OgrLayerData data = ReadOgrPointLayer(path);
+    const FeatureClass& fc = *data.featureClass;
+    EXPECT_EQ(fc.AliasName(), "towns");
+    EXPECT_EQ(fc.ShapeType(), GeomType::Point);
+    const Fields& fields = fc.GetFields();
+    ASSERT_EQ(fields.FieldCount(), static_cast<int32_t>(d.fields.size()) + 2);
+    EXPECT_EQ(fields.GetField(0).Type, FieldType::OID);
+    EXPECT_EQ(fc.OIDFieldIndex(), 0);
+    EXPECT_EQ(fields.GetField(1).Type, FieldType::Geometry);
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+      const Field& f = fields.GetField(static_cast<int32_t>(i) + 2);
+      EXPECT_EQ(f.Name, d.fields[i].name);
+      EXPECT_EQ(f.Type, d.fields[i].expected) << f.Name;
+    }
+    ASSERT_EQ(fc.FeatureCount(), static_cast<int32_t>(d.rows.size()));
+    auto cursor = fc.Search(nullptr, false);
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+      auto feature = cursor->NextFeature();
+      ASSERT_TRUE(feature);
+      EXPECT_EQ(feature->OID(), static_cast<int32_t>(r) + 1);
+      auto point = As<Point>(feature->Shape());
+      ASSERT_TRUE(point);
+      EXPECT_DOUBLE_EQ(point->X(), 1000.0 + static_cast<double>(r));
+      EXPECT_DOUBLE_EQ(point->Y(), 2000.0 + static_cast<double>(r));
+      for (size_t i = 0; i < d.fields.size(); ++i) {
+        ExpectValue(feature->Value(static_cast<int32_t>(i) + 2), d.rows[r][i], d.fields[i].expected,
+                    d.fields[i].name + " of row " + std::to_string(r));
+      }
+    }
+    EXPECT_FALSE(cursor->NextFeature());
+  }
+}
+
+TEST_F(OgrReaderTest, GivesTheSpatialReferenceWithItsMetresPerUnit) {
+  struct Case {
+    int epsg;
+    std::string name;
+    double metersPerUnit;
+  };
+  for (const Case& c :
+       {Case{3857, "WGS 84 / Pseudo-Mercator", 1.0}, Case{32633, "WGS 84 / UTM zone 33N", 1.0},
+        Case{2272, "NAD83 / Pennsylvania South (ftUS)", 1200.0 / 3937.0},
+        Case{4326, "WGS 84", 6378137.0 * std::numbers::pi / 180}}) {
+    SCOPED_TRACE(c.epsg);
+    Dataset d{"GPKG", "sr" + std::to_string(c.epsg) + ".gpkg", wkbPoint, c.epsg, {}, {{}}};
+    OgrLayerData data = ReadOgrLayer(Write(d));
+    ASSERT_TRUE(data.spatialReference);
+    EXPECT_EQ(data.spatialReference->Name(), c.name);
+    EXPECT_NEAR(data.spatialReference->MetersPerUnit(), c.metersPerUnit, 1e-9 * c.metersPerUnit);
+    EXPECT_NE(data.spatialReference->Wkt().find(c.name), std::string::npos);
+  }
+}
+
+int32_t ErrorNumber(const std::function<void()>& f, std::string* description = nullptr) {
+  try {
+    f();
+  } catch (const Error& e) {
+    if (description) *description = e.Description();
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST_F(OgrReaderTest, RaisesAClearErrorForWhatItCannotChart) {
+  Dataset lines{"GeoJSON", "roads.geojson", wkbLineString, 3857, {}, {{}, {}}};
+  std::string linePath = Write(lines);
+  std::string junk = (dir_ / "junk.gpkg").string();
+  std::ofstream(junk) << "this is not a dataset";
+
+  struct Case {
+    std::string what;
+    std::function<void()> read;
+    int32_t number;
+    std::string text;
+  };
+  std::vector<Case> cases = {
+      {"missing dataset", [&] { ReadOgrPointLayer((dir_ / "none.gpkg").string()); },
+       kErrFileNotFound, "Dataset not found"},
+      {"not a dataset", [&] { ReadOgrPointLayer(junk); }, kErrBadFileFormat, "as a vector dataset"},
+      {"line layer", [&] { ReadOgrPointLayer(linePath); }, kErrInvalidCall,
+       "is not a point layer (it holds lines)"},
+      {"missing layer", [&] { ReadOgrPointLayer(linePath, "rivers"); }, kErrInvalidCall,
+       "has no layer named \"rivers\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string description;
+    EXPECT_EQ(ErrorNumber(c.read, &description), c.number);
+    EXPECT_NE(description.find(c.text), std::string::npos) << description;
+  }
+  // Any layer can be read; only a point layer can be charted.
+  OgrLayerData data = ReadOgrLayer(linePath);
+  EXPECT_EQ(data.featureClass->ShapeType(), GeomType::Polyline);
+  EXPECT_EQ(data.featureClass->FeatureCount(), 2);
+}
+
+}  // namespace
+}  // namespace platform
