@@ -125,7 +125,7 @@ struct Run {
   int32_t keyIndex = -1;
 
   std::vector<Ref<IElement>> made;  // what the feature in hand put into the container
-  Ref<BarChartSymbol> lastSymbol;  // of the last chart made
+  Ref<BarChartSymbol> lastSymbol;   // of the last chart made
   Ref<IGeoFeatureLayer> layerFileCopy;
   int64_t withoutShape = 0, withoutMarker = 0, withNullKey = 0;
 };

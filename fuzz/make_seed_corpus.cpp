@@ -28,11 +28,10 @@ Ref<MarkerElement> Chart(const std::string& name, double x, double y) {
   auto chart = New<BarChartSymbol>();
   auto multiLayer = New<MultiLayerFillSymbol>();
   multiLayer->AddLayer(New<SimpleFillSymbol>());
-  const Ref<IFillSymbol> fills[] = {Filled(New<SimpleFillSymbol>(), 200, 30, 30),
-                                    Filled(multiLayer, 30, 200, 30),
-                                    Filled(New<MarkerFillSymbol>(), 30, 30, 200),
-                                    Filled(New<PictureFillSymbol>(), 90, 90, 90),
-                                    Filled(New<LineFillSymbol>(), 10, 10, 10)};
+  const Ref<IFillSymbol> fills[] = {
+      Filled(New<SimpleFillSymbol>(), 200, 30, 30), Filled(multiLayer, 30, 200, 30),
+      Filled(New<MarkerFillSymbol>(), 30, 30, 200), Filled(New<PictureFillSymbol>(), 90, 90, 90),
+      Filled(New<LineFillSymbol>(), 10, 10, 10)};
   std::vector<std::string> names = {"LayerName", "#Vmax#", "#Vmin#"};
   std::vector<Variant> values = {std::string("towns"), 50.0, 0.0};
   for (size_t i = 0; i < std::size(fills); ++i) {

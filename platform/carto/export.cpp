@@ -4,7 +4,9 @@
 #include <cairo-svg.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/display/canvas.h"
 #include "platform/runtime/vb.h"
@@ -29,40 +31,23 @@ void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw) {
 
 Picture Render(const DisplayTransformation& t, const DrawFn& draw) {
   Picture picture(t.DeviceWidth(), t.DeviceHeight(), kWhite);
-  cairo_t* cr = cairo_create(picture.Surface());
-  try {
-    Paint(cr, t, draw);
-  } catch (...) {
-    cairo_destroy(cr);
-    throw;
-  }
-  cairo_destroy(cr);
+  CairoContext cr(picture.Surface());
+  Paint(cr.get(), t, draw);
   return picture;
-}
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 std::vector<uint8_t> RenderSvg(const DisplayTransformation& t, const DrawFn& draw) {
   std::vector<uint8_t> bytes;
-  cairo_surface_t* surface =
-      cairo_svg_surface_create_for_stream(AppendBytes, &bytes, t.DeviceWidth(), t.DeviceHeight());
-  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-  cairo_t* cr = cairo_create(surface);
-  try {
-    Paint(cr, t, draw);
-  } catch (...) {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    throw;
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_svg_surface_create_for_stream(AppendToBytes, &bytes, t.DeviceWidth(), t.DeviceHeight()),
+      cairo_surface_destroy);
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+  {
+    CairoContext cr(surface.get());
+    Paint(cr.get(), t, draw);
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  cairo_surface_finish(surface.get());
+  cairo_status_t status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) {
     Raise(kErrFileIo, kSource,
           std::string("Cannot draw the SVG: ") + cairo_status_to_string(status));
@@ -84,8 +69,7 @@ const DisplayTransformation& MapTransformation(const Map& map) {
 }  // namespace
 
 ExportFormat ExportFormatOfPath(const std::string& path) {
-  auto dot = path.find_last_of('.');
-  std::string ext = dot == std::string::npos ? std::string() : LCase(path.substr(dot));
+  std::string ext = LCase(std::filesystem::path(path).extension().string());
   if (ext == ".png") return ExportFormat::Png;
   if (ext == ".svg") return ExportFormat::Svg;
   Raise(kErrInvalidCall, kSource, "Unknown export format of \"" + path + "\" (use .png or .svg)");

@@ -45,6 +45,19 @@ class Canvas {
   const DisplayTransformation& transformation_;
 };
 
+// A cairo context drawing on a surface, destroyed with its scope.
+class CairoContext {
+ public:
+  explicit CairoContext(cairo_surface_t* surface) : cr_(cairo_create(surface)) {}
+  ~CairoContext() { cairo_destroy(cr_); }
+  CairoContext(const CairoContext&) = delete;
+  CairoContext& operator=(const CairoContext&) = delete;
+  cairo_t* get() const { return cr_; }
+
+ private:
+  cairo_t* cr_;
+};
+
 // Keeps cairo's state (source, line settings, clip, transformation) for a scope.
 class CairoSave {
  public:

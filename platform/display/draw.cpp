@@ -165,24 +165,41 @@ void DrawOutline(Canvas& canvas, const IGeometry& geometry, const Ref<ILineSymbo
   if (outline) outline->Draw(canvas, geometry);
 }
 
-// Parallel lines across the clip, in device space: direction (dx, dy), spacing in pixels.
-void HatchClip(cairo_t* cr, double dx, double dy, double spacing) {
-  double x1, y1, x2, y2;
-  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+// Parallel lines across a box, as segments: direction (dx, dy), `spacing` apart, one of
+// them passing at `offset` from the origin along the normal. Empty when there would be more
+// lines than a pattern may have.
+std::vector<std::pair<Point, Point>> ParallelLines(double x0, double y0, double x1, double y1,
+                                                   double dx, double dy, double spacing,
+                                                   double offset) {
+  std::vector<std::pair<Point, Point>> lines;
   double len = std::hypot(dx, dy);
+  if (!(spacing > 0) || !(len > 0)) return lines;
   dx /= len, dy /= len;
-  double nx = -dy, ny = dx;  // normal
-  double corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  double nx = -dy, ny = dx;  // the normal
   double nmin = 1e300, nmax = -1e300, tmin = 1e300, tmax = -1e300;
-  for (auto& c : corners) {
-    double n = c[0] * nx + c[1] * ny, t = c[0] * dx + c[1] * dy;
+  const double xs[] = {x0, x1, x1, x0}, ys[] = {y0, y0, y1, y1};
+  for (int i = 0; i < 4; ++i) {
+    double n = xs[i] * nx + ys[i] * ny, t = xs[i] * dx + ys[i] * dy;
     nmin = std::min(nmin, n), nmax = std::max(nmax, n);
     tmin = std::min(tmin, t), tmax = std::max(tmax, t);
   }
-  // On half pixels, so that level and upright hatch lines fill whole pixel rows.
-  for (double n = std::floor(nmin / spacing) * spacing + 0.5; n <= nmax; n += spacing) {
-    cairo_move_to(cr, n * nx + tmin * dx, n * ny + tmin * dy);
-    cairo_line_to(cr, n * nx + tmax * dx, n * ny + tmax * dy);
+  if ((nmax - nmin) / spacing > kMaxPatternCells) return lines;
+  for (double n = std::floor((nmin - offset) / spacing) * spacing + offset; n <= nmax;
+       n += spacing) {
+    lines.emplace_back(Point(n * nx + tmin * dx, n * ny + tmin * dy),
+                       Point(n * nx + tmax * dx, n * ny + tmax * dy));
+  }
+  return lines;
+}
+
+// Hatch lines of one pixel across the clip, in device space, on half pixels so that level and
+// upright lines fill whole pixel rows.
+void HatchClip(cairo_t* cr, double dx, double dy, double spacing) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  for (const auto& [from, to] : ParallelLines(x1, y1, x2, y2, dx, dy, spacing, 0.5)) {
+    cairo_move_to(cr, from.X(), from.Y());
+    cairo_line_to(cr, to.X(), to.Y());
   }
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
@@ -370,26 +387,13 @@ void LineFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
     double sep = t.FromPoints(Separation), off = t.FromPoints(Offset);
     if (line_ && sep > 0 && ClipToArea(canvas, geometry)) {
       auto e = geometry.GetEnvelope();
-      double a = Angle * std::numbers::pi / 180, dx = std::cos(a), dy = std::sin(a), nx = -dy,
-             ny = dx;
-      double corners[4][2] = {{e->XMin(), e->YMin()},
-                              {e->XMax(), e->YMin()},
-                              {e->XMax(), e->YMax()},
-                              {e->XMin(), e->YMax()}};
-      double nmin = 1e300, nmax = -1e300, tmin = 1e300, tmax = -1e300;
-      for (auto& c : corners) {
-        double n = c[0] * nx + c[1] * ny, s = c[0] * dx + c[1] * dy;
-        nmin = std::min(nmin, n), nmax = std::max(nmax, n);
-        tmin = std::min(tmin, s), tmax = std::max(tmax, s);
+      double a = Angle * std::numbers::pi / 180;
+      Polyline lines;
+      for (const auto& [from, to] : ParallelLines(e->XMin(), e->YMin(), e->XMax(), e->YMax(),
+                                                  std::cos(a), std::sin(a), sep, off)) {
+        lines.AddPath({from, to});
       }
-      if ((nmax - nmin) / sep <= kMaxPatternCells) {
-        Polyline lines;
-        for (double n = std::floor((nmin - off) / sep) * sep + off; n <= nmax; n += sep) {
-          lines.AddPath({Point(n * nx + tmin * dx, n * ny + tmin * dy),
-                         Point(n * nx + tmax * dx, n * ny + tmax * dy)});
-        }
-        line_->Draw(canvas, lines);
-      }
+      if (!lines.IsEmpty()) line_->Draw(canvas, lines);
     }
   }
   DrawOutline(canvas, geometry, outline_.get());

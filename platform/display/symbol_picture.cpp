@@ -8,15 +8,11 @@
 
 namespace platform {
 
-namespace {
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
+cairo_status_t AppendToBytes(void* bytes, const unsigned char* data, unsigned int length) {
+  auto* v = static_cast<std::vector<uint8_t>*>(bytes);
+  v->insert(v->end(), data, data + length);
   return CAIRO_STATUS_SUCCESS;
 }
-
-}  // namespace
 
 Picture::Picture(int width, int height, int32_t backgroundRgb) : width_(width), height_(height) {
   if (width < 1 || height < 1) Raise(kErrInvalidCall, "Picture", "Picture size must be positive");
@@ -26,11 +22,11 @@ Picture::Picture(int width, int height, int32_t backgroundRgb) : width_(width), 
     surface_ = nullptr;
     Raise(kErrInvalidCall, "Picture", "Cannot make a picture of that size");
   }
-  cairo_t* cr = cairo_create(surface_);
-  cairo_set_source_rgb(cr, (backgroundRgb & 0xFF) / 255.0, ((backgroundRgb >> 8) & 0xFF) / 255.0,
+  CairoContext cr(surface_);
+  cairo_set_source_rgb(cr.get(), (backgroundRgb & 0xFF) / 255.0,
+                       ((backgroundRgb >> 8) & 0xFF) / 255.0,
                        ((backgroundRgb >> 16) & 0xFF) / 255.0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  cairo_paint(cr.get());
 }
 
 Picture::~Picture() {
@@ -74,7 +70,7 @@ uint8_t Picture::Alpha(int x, int y) const { return static_cast<uint8_t>(Raw(x, 
 
 std::vector<uint8_t> Picture::ToPng() const {
   std::vector<uint8_t> bytes;
-  if (cairo_surface_write_to_png_stream(surface_, AppendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_surface_write_to_png_stream(surface_, AppendToBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
     Raise(kErrFileIo, "Picture", "Cannot encode the picture as PNG");
   }
   return bytes;
@@ -117,15 +113,9 @@ Picture DrawSymbolPicture(const ISymbol& symbol, int width, int height, int32_t 
   DisplayTransformation t = PreviewTransformation(width, height);
   Envelope envelope(gap, gap, width - gap, height - gap);
   auto geometry = PreviewGeometry(symbol, envelope);
-  cairo_t* cr = cairo_create(picture.Surface());
-  Canvas canvas(cr, t);
-  try {
-    symbol.Draw(canvas, *geometry);
-  } catch (...) {
-    cairo_destroy(cr);
-    throw;
-  }
-  cairo_destroy(cr);
+  CairoContext cr(picture.Surface());
+  Canvas canvas(cr.get(), t);
+  symbol.Draw(canvas, *geometry);
   return picture;
 }
 

@@ -46,6 +46,10 @@ class Picture {
   int width_ = 0, height_ = 0;
 };
 
+// A cairo write function that appends to a std::vector<uint8_t> (the closure): PNG and SVG
+// streams into memory.
+cairo_status_t AppendToBytes(void* bytes, const unsigned char* data, unsigned int length);
+
 // The drawing space of a preview: one map unit per pixel, y upwards, (0, 0) to (width, height),
 // at 96 dots per inch, so that a point is 4/3 pixel.
 DisplayTransformation PreviewTransformation(int width, int height);

@@ -30,13 +30,16 @@ class ScopedDecimalSeparator {
 
 // Text of a double as VB writes it: up to 15 significant digits, the locale's decimal
 // separator, no grouping, no trailing zeros, a 0 before the separator for magnitudes below 1,
-// and an exponent ("1E+15", "1E-05") where VB uses one.
+// and an exponent ("1E+15", "1E-05") where VB uses one: as printf's %.15G, for decimal
+// exponents below -4 or of 15 and more. Negative zero is "0"; NaN and infinities, which VB never
+// shows, are "NaN", "Infinity" and "-Infinity".
 std::string NumberToText(double value);
 // Text of a Single as VB writes it: as NumberToText, with up to 7 significant digits.
 std::string SingleToText(float value);
 
 // A number typed by a user: "." or "," as the decimal separator, an optional sign and
-// exponent, blanks around, nothing else. Raises 13 for anything else.
+// exponent, blanks (spaces, tabs) around, nothing else. Raises 13 for anything else, and 6 for
+// a number beyond the range of a Double (one too small for it reads as 0).
 double TextToNumber(std::string_view text);
 // True when TextToNumber would succeed.
 bool IsNumberText(std::string_view text);
@@ -48,7 +51,9 @@ int32_t ToInt32(double value);
 // VB Round(value, decimals): halves to even, decimals 0 to 22 (raises 5 otherwise).
 double RoundHalfEven(double value, int decimals);
 
-// Text functions. Characters are counted by Unicode code point of the UTF-8 text.
+// Text functions. Characters are counted by Unicode code point of the UTF-8 text; a byte that
+// is not part of a well-formed sequence counts as one character. A negative count or length
+// (but Mid's -1, the rest of the text) or a start below 1 raises 5.
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII and Cyrillic letters
 std::string LCase(std::string_view s);

@@ -25,11 +25,10 @@ class Sheet {
   Sheet(int width, int height, double referenceScale = 0)
       : t_(platform::PreviewTransformation(width, height)),
         picture_(width, height, kWhite),
-        cr_(cairo_create(picture_.Surface())),
-        canvas_(cr_, t_) {
+        cr_(picture_.Surface()),
+        canvas_(cr_.get(), t_) {
     t_.SetReferenceScale(referenceScale);
   }
-  ~Sheet() { cairo_destroy(cr_); }
   Sheet(const Sheet&) = delete;
   Sheet& operator=(const Sheet&) = delete;
 
@@ -77,7 +76,7 @@ class Sheet {
  private:
   platform::DisplayTransformation t_;
   platform::Picture picture_;
-  cairo_t* cr_;
+  platform::CairoContext cr_;
   platform::Canvas canvas_;
 };
 

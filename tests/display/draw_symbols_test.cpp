@@ -3,6 +3,7 @@
 // along the leader, on marker, line and fill patterns.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,66 @@ TEST(DrawFills, MarkerFillRepeatsItsMarkerInsideTheArea) {
                        {120.5, 60.5, kBlue, "another grid point"},
                        {110, 110, kWhite, "between grid points"},
                        {40.5, 100.5, kWhite, "a grid point outside the area"}});
+}
+
+TEST(DrawText, PlacesTheTextByItsAlignmentsInItsColourAndSize) {
+  // "HH" of 30 points (40 pixels) at (150, 100): where its ink lies around the point tells the
+  // alignments apart.
+  struct Case {
+    HAlign h;
+    VAlign v;
+    const char* what;
+    std::function<void(const draw_probe::PixelBox&, double x, double y)> check;
+  };
+  // Device pixels of the point: x 150, y 100 (the sheet is 200 high).
+  std::vector<Case> cases = {
+      {HAlign::Left, VAlign::Baseline, "left, on the baseline",
+       [](const draw_probe::PixelBox& ink, double x, double y) {
+         EXPECT_GE(ink.x0, x - 1);
+         EXPECT_LE(ink.x0, x + 6);
+         EXPECT_LE(ink.y1, y + 1) << "capitals stand on the baseline";
+         EXPECT_GE(ink.y1, y - 2);
+       }},
+      {HAlign::Right, VAlign::Top, "right, hanging from the top",
+       [](const draw_probe::PixelBox& ink, double x, double y) {
+         EXPECT_LE(ink.x1, x + 1);
+         EXPECT_GE(ink.x1, x - 6);
+         EXPECT_GE(ink.y0, y - 1);
+       }},
+      {HAlign::Center, VAlign::Bottom, "centred, standing on the point",
+       [](const draw_probe::PixelBox& ink, double x, double y) {
+         EXPECT_NEAR((ink.x0 + ink.x1 + 1) / 2.0, x, 3);
+         EXPECT_LE(ink.y1, y - 2) << "above the font's descent";
+       }},
+      {HAlign::Center, VAlign::Center, "centred both ways",
+       [](const draw_probe::PixelBox& ink, double x, double y) {
+         EXPECT_NEAR((ink.x0 + ink.x1 + 1) / 2.0, x, 3);
+         EXPECT_LT(ink.y0, y);
+         EXPECT_GT(ink.y1, y);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextSymbol text;
+    text.SetSize(30);
+    text.SetColor(Color(kRed));
+    text.SetHorizontalAlignment(c.h);
+    text.SetVerticalAlignment(c.v);
+    text.SetText("HH");
+    Sheet sheet(300, 200);
+    text.Draw(sheet.Canvas(), Point(150, 100));
+    auto ink = sheet.Ink();
+    ASSERT_TRUE(ink);
+    EXPECT_GT(ink->y1 - ink->y0, 18) << "the height of capitals of 40 pixels";
+    EXPECT_LT(ink->y1 - ink->y0, 34);
+    c.check(*ink, 150, 100);
+    // The stems of the H are the text's colour.
+    int red = 0;
+    for (int x = ink->x0; x <= ink->x1; ++x) {
+      red += sheet.Picture().Pixel(x, (ink->y0 + ink->y1) / 2 - 4) == kRed;
+    }
+    EXPECT_GE(red, 8);
+  }
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ TEST_P(VariantConversion, IsNumeric) {
     Variant value;
     bool numeric;
   } cases[] = {
-      {Variant(), true},         {Variant(true), true},  {Variant(1.5), true},
-      {Variant("1,5"), true},    {Variant(" 2 "), true}, {Variant("abc"), false},
-      {Variant(""), false},      {Variant(Null), false}, {AnObject(), false},
+      {Variant(), true},      {Variant(true), true},  {Variant(1.5), true},
+      {Variant("1,5"), true}, {Variant(" 2 "), true}, {Variant("abc"), false},
+      {Variant(""), false},   {Variant(Null), false}, {AnObject(), false},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(cases[i].value.IsNumeric(), cases[i].numeric) << "case " << i;

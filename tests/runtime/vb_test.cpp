@@ -83,9 +83,8 @@ TEST_P(DecimalSeparatorTest, SingleToTextKeepsSevenDigits) {
     float value;
     const char* text;
   } cases[] = {
-      {0.1f, "0.1"},           {3.14159274f, "3.141593"}, {1234567.f, "1234567"},
-      {1e7f, "1E+07"},         {-0.0f, "0"},              {2.5e-5f, "2.5E-05"},
-      {16777216.f, "1.677722E+07"},
+      {0.1f, "0.1"}, {3.14159274f, "3.141593"}, {1234567.f, "1234567"},       {1e7f, "1E+07"},
+      {-0.0f, "0"},  {2.5e-5f, "2.5E-05"},      {16777216.f, "1.677722E+07"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SingleToText(c.value), UnderSeparator(c.text, GetParam())) << c.text;
@@ -98,9 +97,20 @@ TEST_P(DecimalSeparatorTest, TextToNumberAcceptsEitherSeparator) {
     const char* text;
     double value;
   } cases[] = {
-      {"1", 1},         {"  1.5 ", 1.5},    {"1,5", 1.5},   {"-2", -2},       {"+3", 3},
-      {".5", 0.5},      {",5", 0.5},        {"5.", 5},      {"1e3", 1000},    {"1E-2", 0.01},
-      {"2,5e+2", 250},  {"\t7\t", 7},       {"00012", 12},  {"-0,125", -0.125},
+      {"1", 1},
+      {"  1.5 ", 1.5},
+      {"1,5", 1.5},
+      {"-2", -2},
+      {"+3", 3},
+      {".5", 0.5},
+      {",5", 0.5},
+      {"5.", 5},
+      {"1e3", 1000},
+      {"1E-2", 0.01},
+      {"2,5e+2", 250},
+      {"\t7\t", 7},
+      {"00012", 12},
+      {"-0,125", -0.125},
       {"1e-400", 0},  // too small for a double: zero, as the hardware would
       {"123456789012345678901234567890", 1.2345678901234568e29},
   };
@@ -116,15 +126,31 @@ TEST_P(DecimalSeparatorTest, TextToNumberRejectsAnythingElse) {
     const char* text;
     int32_t error;
   } cases[] = {
-      {"", kErrTypeMismatch},        {"   ", kErrTypeMismatch},   {"abc", kErrTypeMismatch},
-      {"1.2.3", kErrTypeMismatch},   {"1,000.5", kErrTypeMismatch}, {"1 000", kErrTypeMismatch},
-      {"1e", kErrTypeMismatch},      {"1e+", kErrTypeMismatch},   {"e5", kErrTypeMismatch},
-      {".", kErrTypeMismatch},       {",", kErrTypeMismatch},     {"-", kErrTypeMismatch},
-      {"+-1", kErrTypeMismatch},     {"--1", kErrTypeMismatch},   {"0x10", kErrTypeMismatch},
-      {"&H10", kErrTypeMismatch},    {"1.5x", kErrTypeMismatch},  {"inf", kErrTypeMismatch},
-      {"nan", kErrTypeMismatch},     {"1d5", kErrTypeMismatch},   {"- 1", kErrTypeMismatch},
-      {"1\n", kErrTypeMismatch},     {"\xEF\xBC\x91", kErrTypeMismatch},  // fullwidth 1
-      {"1e400", kErrOverflow},       {"-1e400", kErrOverflow},
+      {"", kErrTypeMismatch},
+      {"   ", kErrTypeMismatch},
+      {"abc", kErrTypeMismatch},
+      {"1.2.3", kErrTypeMismatch},
+      {"1,000.5", kErrTypeMismatch},
+      {"1 000", kErrTypeMismatch},
+      {"1e", kErrTypeMismatch},
+      {"1e+", kErrTypeMismatch},
+      {"e5", kErrTypeMismatch},
+      {".", kErrTypeMismatch},
+      {",", kErrTypeMismatch},
+      {"-", kErrTypeMismatch},
+      {"+-1", kErrTypeMismatch},
+      {"--1", kErrTypeMismatch},
+      {"0x10", kErrTypeMismatch},
+      {"&H10", kErrTypeMismatch},
+      {"1.5x", kErrTypeMismatch},
+      {"inf", kErrTypeMismatch},
+      {"nan", kErrTypeMismatch},
+      {"1d5", kErrTypeMismatch},
+      {"- 1", kErrTypeMismatch},
+      {"1\n", kErrTypeMismatch},
+      {"\xEF\xBC\x91", kErrTypeMismatch},  // fullwidth 1
+      {"1e400", kErrOverflow},
+      {"-1e400", kErrOverflow},
       {"0.0000001e99999999999", kErrOverflow},
   };
   for (const auto& c : cases) {
@@ -181,7 +207,7 @@ TEST(IntegerConversion, RoundsHalvesToEvenAndRaisesOverflow) {
     int32_t expected;
     int32_t error;
   } cases16[] = {
-      {32766.5, 32766, 0}, {-32768.5, -32768, 0}, {-7.5, -8, 0},
+      {32766.5, 32766, 0},        {-32768.5, -32768, 0},     {-7.5, -8, 0},
       {32767.5, 0, kErrOverflow}, {-32769, 0, kErrOverflow}, {kNaN, 0, kErrOverflow},
   };
   for (const auto& c : cases16) {
@@ -272,9 +298,11 @@ TEST(TextFunctions, InvalidUtf8BytesCountAsOneCharacterEach) {
     const char* text;
     int64_t length;
   } cases[] = {
-      {"\xFF" "ab\xD0", 4},  // stray byte, and a sequence cut short at the end
-      {"\xC0\xAF", 2},       // overlong '/'
-      {"\xED\xA0\x80", 3},   // surrogate
+      {"\xFF"
+       "ab\xD0",
+       4},                      // stray byte, and a sequence cut short at the end
+      {"\xC0\xAF", 2},          // overlong '/'
+      {"\xED\xA0\x80", 3},      // surrogate
       {"\xF4\x90\x80\x80", 4},  // beyond U+10FFFF
       {"\xE2\x82", 2},
       {"\x80\x80", 2},
@@ -282,11 +310,17 @@ TEST(TextFunctions, InvalidUtf8BytesCountAsOneCharacterEach) {
       {"\xD0\xD0\xB0", 2},      // a lead byte before a valid character
   };
   for (const auto& c : cases) EXPECT_EQ(Len(c.text), c.length) << c.text;
-  const std::string bad = "\xFF" "a\xD0\xB0\xD0";
-  EXPECT_EQ(Left(bad, 2), "\xFF" "a");
+  const std::string bad =
+      "\xFF"
+      "a\xD0\xB0\xD0";
+  EXPECT_EQ(Left(bad, 2),
+            "\xFF"
+            "a");
   EXPECT_EQ(Mid(bad, 3, 1), "\xD0\xB0");
   EXPECT_EQ(Right(bad, 1), "\xD0");
-  EXPECT_EQ(UCase(bad), "\xFF" "A\xD0\x90\xD0");
+  EXPECT_EQ(UCase(bad),
+            "\xFF"
+            "A\xD0\x90\xD0");
   EXPECT_EQ(InStr(bad, "\xB0"), 0);  // never inside a character
 }
 
@@ -302,9 +336,9 @@ TEST(TextFunctions, CaseOfAsciiAndCyrillic) {
     const char* b;
     bool equal;
   } cases[] = {
-      {"ЁЖ", "ёж", true},         {"Width", "WIDTH", true}, {"abc", "abd", false},
-      {"ab", "abc", false},       {"", "", true},           {"е", "ё", false},
-      {"\xFF", "\xFF", true},     {"\xFF", "\xFE", false},  {"\xD0", "\xD0\x90", false},
+      {"ЁЖ", "ёж", true},     {"Width", "WIDTH", true}, {"abc", "abd", false},
+      {"ab", "abc", false},   {"", "", true},           {"е", "ё", false},
+      {"\xFF", "\xFF", true}, {"\xFF", "\xFE", false},  {"\xD0", "\xD0\x90", false},
   };
   for (const auto& c : cases) EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal) << c.a << "|" << c.b;
 }

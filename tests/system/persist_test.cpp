@@ -140,7 +140,9 @@ class StreamBytes {
     b_.insert(b_.end(), s.begin(), s.end());
     return *this;
   }
-  StreamBytes& Text(std::string_view s) { return U8(8).U32(static_cast<uint32_t>(s.size())).Raw(s); }
+  StreamBytes& Text(std::string_view s) {
+    return U8(8).U32(static_cast<uint32_t>(s.size())).Raw(s);
+  }
   StreamBytes& Count(uint32_t n) { return U8(19).U32(n); }
   StreamBytes& BackRef(uint32_t n) { return U8(0x42).U32(n); }
   StreamBytes& Object(std::string_view tag, uint32_t number, const StreamBytes& fields) {
@@ -175,7 +177,9 @@ StreamBytes NestedSets(int levels, int level = 0) {
   return out.Object("PropertySet", static_cast<uint32_t>(level), fields);
 }
 
-std::vector<uint8_t> WithHeader(const StreamBytes& body) { return StreamBytes().Append(body).bytes(); }
+std::vector<uint8_t> WithHeader(const StreamBytes& body) {
+  return StreamBytes().Append(body).bytes();
+}
 
 // A small set with a value of every kind and a shared nested object.
 Ref<PropertySet> SmallSet() {
@@ -278,7 +282,7 @@ TEST(ObjectStream, LoadsOnlyIntoAnObjectOfTheWrittenClass) {
 
 TEST(ObjectStream, FailedLoadLeavesTheObjectAsItWas) {
   auto bytes = Saved(*SmallSet());
-  bytes.resize(bytes.size() - 3);
+  bytes.erase(bytes.end() - 3, bytes.end());
   auto blob = New<MemoryBlobStream>();
   blob->Data() = bytes;
   PropertySet set;
@@ -296,10 +300,9 @@ TEST(ObjectCopy, CopiesDeeplyAndKeepsSharingWithinTheCopy) {
   EXPECT_NE(inner, original->GetProperty("Inner").AsObject());
   EXPECT_EQ(copy->GetProperty("Again").AsObject(), inner);
   inner->SetProperty("Width", 9.0);
-  EXPECT_EQ(Cast<PropertySet>(original->GetProperty("Inner").AsObject())
-                ->GetProperty("Width")
-                .ToDouble(),
-            2.5);
+  EXPECT_EQ(
+      Cast<PropertySet>(original->GetProperty("Inner").AsObject())->GetProperty("Width").ToDouble(),
+      2.5);
   EXPECT_FALSE(ObjectCopy::Copy(nullptr));
   EXPECT_EQ(ErrorOf([] { ObjectCopy::Copy(New<NotPersistable>()); }), kErrInvalidCall);
 }
