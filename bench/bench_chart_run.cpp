@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/state.h"
 #include "platform/carto/map.h"
@@ -62,43 +63,6 @@ namespace {
 
 using namespace platform;
 
-// The main dialog with its design values, labels, break marks and leaders on.
-class BenchDialog final : public Plotvik::IChartDialog {
- public:
-  std::string Language() const override { return "English"; }
-  std::string TxtMinValue() const override { return "0.1"; }
-  std::string TxtMaxValue() const override { return "100"; }
-  std::string TxtNullValue() const override { return "0"; }
-  std::string TxtSignNumber() const override { return "3"; }
-  std::string txtChartSpacing() const override { return "0"; }
-  std::string TxtChartWidth() const override { return "10"; }
-  std::string TxtChartMarkerSize() const override { return "48"; }
-  std::string Txt3DThickness() const override { return "5"; }
-  std::string CmbKey() const override { return "NAME"; }
-  std::string TxtLabelDistance() const override { return "0"; }
-  std::string TxtLeaderWidth() const override { return "0.5"; }
-  std::string TxtMinLabelValue() const override { return "0.1"; }
-  std::string CmbOldChartLayer() const override { return ""; }
-  Variant Chk3D() const override { return int16_t{0}; }
-  Variant ChkShowLeader() const override { return int16_t{1}; }
-  Variant ChkLabelDiagramm() const override { return int16_t{1}; }
-  Variant ChkSaveLyrFile() const override { return int16_t{0}; }
-  int32_t CmdLeaderColor() const override { return 0; }
-  Ref<ILineSymbol> pLeaderLineSymbol() const override { return line_; }
-  Ref<ITextSymbol> pLabelTextSymbol() const override { return text_; }
-  Ref<ILineSymbol> pZigZagLineSymbol() const override { return line_; }
-  std::string initDir() const override { return ""; }
-  void set_initDir(const std::string&) override {}
-  CommonDialog& CommonDialog1() override { return prompt_; }
-  bool Visible() const override { return true; }
-  void SetVisible(bool) override {}
-
- private:
-  Ref<ILineSymbol> line_ = New<SimpleLineSymbol>();
-  Ref<ITextSymbol> text_ = New<TextSymbol>();
-  CommonDialog prompt_;
-};
-
 const std::vector<std::string> kFields = {"F1", "F2", "F3", "F4", "F5"};
 
 // A map with one point layer of n features, installed as the engine's state.
@@ -135,21 +99,13 @@ struct World {
       fill->SetColor(MakeRgb(static_cast<int>(50 * k), 120, 200));
       symbols->AddSymbol(fill);
     }
-    Plotvik::pMxDoc = doc;
-    Plotvik::pMap = doc->FocusMap();
-    Plotvik::m_pApp = app;
-    Plotvik::sDecSeparator = std::string(1, Locale::DecimalSeparator());
-    Plotvik::sNotDecSeparator = Plotvik::sDecSeparator == "." ? "," : ".";
-    Plotvik::frmGrafuna = &dialog;
-    Plotvik::SetMessageTexts();
+    // The dialog's design values, with labels, break marks and leaders on.
+    dialog.key = "NAME";
+    dialog.maxValue = "100";
+    Plotvik::AttachEngine(app, &dialog);
     SetUserServices(New<ScriptedUserServices>());
   }
-  ~World() {
-    Plotvik::frmGrafuna = nullptr;
-    Plotvik::pMxDoc = nullptr;
-    Plotvik::pMap = nullptr;
-    Plotvik::m_pApp = nullptr;
-  }
+  ~World() { Plotvik::DetachEngine(); }
   void Run(bool refresh) {
     Plotvik::PlotviksGraphElement(layer, refresh ? -1 : 0, false, refresh, kFields, symbols);
   }
@@ -157,7 +113,7 @@ struct World {
     return doc->FocusMap()->BasicGraphicsLayer()->FindLayer("Points_charts");
   }
 
-  BenchDialog dialog;
+  Plotvik::ChartDialogValues dialog;
   Ref<Application> app = New<Application>();
   Ref<MxDocument> doc = New<MxDocument>();
   Ref<FeatureLayer> layer = New<FeatureLayer>();

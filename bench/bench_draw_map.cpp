@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/state.h"
-#include "host/host_dialog.h"
 #include "platform/carto/export.h"
 
 namespace {
@@ -73,19 +73,13 @@ void BM_DrawMapOfCharts(benchmark::State& state) {
   t.SetVisibleBounds(*map->FullExtent());
   map->SetReferenceScale(map->MapScale());
 
-  host::HostChartDialog dialog;
+  Plotvik::ChartDialogValues dialog;
   dialog.key = "NAME";
   dialog.maxValue = "20";
   dialog.chartMarkerSize = "16";
   dialog.chartWidth = "3";
   dialog.labelDistance = "300";
-  Plotvik::pMxDoc = doc;
-  Plotvik::pMap = map;
-  Plotvik::m_pApp = app;
-  Plotvik::sDecSeparator = ".";
-  Plotvik::sNotDecSeparator = ",";
-  Plotvik::frmGrafuna = &dialog;
-  Plotvik::SetMessageTexts();
+  Plotvik::AttachEngine(app, &dialog);
   SetUserServices(New<ScriptedUserServices>());
   Plotvik::PlotviksGraphElement(layer, 1, false, false, kFields, FieldSymbols());
   auto charts = map->BasicGraphicsLayer()->FindLayer("grid_charts");
@@ -104,10 +98,7 @@ void BM_DrawMapOfCharts(benchmark::State& state) {
   state.counters["per_chart"] = benchmark::Counter(
       n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   std::filesystem::remove(path);
-  Plotvik::frmGrafuna = nullptr;
-  Plotvik::pMxDoc = nullptr;
-  Plotvik::pMap = nullptr;
-  Plotvik::m_pApp = nullptr;
+  Plotvik::DetachEngine();
 }
 
 BENCHMARK(BM_DrawMapOfCharts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,7 @@
 // Saving and loading a property-set file that holds a whole chart sub-layer, as the
-// graphics-layer file does: 10,000 and 100,000 charts of 5 fields, each a group of its chart
-// marker (a bar chart symbol with its leader callout and its stored chart data) and a value
-// label per bar. Reports the time per chart of the save and of the load, and the file's
-// bytes per chart.
+// graphics-layer file does: 10,000 and 100,000 charts of 5 fields, each a group holding its
+// chart marker (a bar chart symbol with its leader callout, and its stored chart data).
+// Reports the time per chart of the save and of the load, and the file's bytes per chart.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -33,7 +32,6 @@ Ref<PropertySet> SubLayerSet(int64_t count) {
   }
   std::vector<std::string> names = {"LayerName", "#Vmax#", "#Vmin#"};
   for (int i = 0; i < kFields; ++i) names.push_back("FIELD" + std::to_string(i));
-  auto label = New<TextSymbol>();
 
   auto graphics = New<GroupElement>();
   for (int64_t c = 0; c < count; ++c) {
@@ -54,13 +52,6 @@ Ref<PropertySet> SubLayerSet(int64_t count) {
     Plotvik::SetElementProperties(marker, names, values);
     auto group = New<GroupElement>();
     group->AddElement(marker);
-    for (int i = 0; i < kFields; ++i) {
-      auto text = New<TextElement>();
-      text->SetText(values[static_cast<size_t>(3 + i)].ToText());
-      text->SetGeometry(New<Point>(x + i * 5, y + 20));
-      text->SetSymbol(label);
-      group->AddElement(text);
-    }
     graphics->AddElement(group);
   }
   set = New<PropertySet>();

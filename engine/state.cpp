@@ -1,5 +1,7 @@
 #include "engine/state.h"
 
+#include "platform/runtime/vb.h"
+
 namespace Plotvik {
 
 namespace {
@@ -67,6 +69,23 @@ constexpr std::array<const char*, 25> kRussianTexts = {
 };
 
 }  // namespace
+
+void AttachEngine(const platform::Ref<platform::Application>& app, IChartDialog* dialog) {
+  pMxDoc = app->Document();
+  pMap = pMxDoc->FocusMap();
+  m_pApp = app;
+  sDecSeparator = std::string(1, platform::Locale::DecimalSeparator());
+  sNotDecSeparator = sDecSeparator == "." ? "," : ".";
+  frmGrafuna = dialog;
+  SetMessageTexts();
+}
+
+void DetachEngine() {
+  frmGrafuna = nullptr;
+  pMxDoc = nullptr;
+  pMap = nullptr;
+  m_pApp = nullptr;
+}
 
 void SetMessageTexts() {
   // Only the dialog's own spelling selects Russian; any other text falls back to English.

@@ -19,6 +19,13 @@ inline std::array<std::string, 25> MessageTexts;
 // The main dialog while it is loaded (empty otherwise).
 inline IChartDialog* frmGrafuna = nullptr;
 
+// What the main dialog's load hands the engine: the application's document and its focus map,
+// the application, the locale's decimal separator and its counterpart, and the dialog itself;
+// then the message texts in the dialog's language.
+void AttachEngine(const platform::Ref<platform::Application>& app, IChartDialog* dialog);
+// What the dialog's unload takes back: the three references and the dialog.
+void DetachEngine();
+
 // Fills all message texts: Russian when the dialog's Language is exactly "Русский", English
 // otherwise (also when no dialog is loaded).
 void SetMessageTexts();

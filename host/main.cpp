@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/state.h"
 #include "host/console_services.h"
-#include "host/host_dialog.h"
 #include "platform/carto/export.h"
 #include "platform/carto/ogr_layer.h"
 #include "platform/runtime/vb.h"
@@ -161,16 +161,10 @@ int Main(const Options& o) {
       << std::defaultfloat;
 
   // The main dialog, loaded: the engine works on its document, map and settings.
-  host::HostChartDialog dialog;
+  Plotvik::ChartDialogValues dialog;
   dialog.key = o.key;
   dialog.initialDir = o.out;
-  Plotvik::pMap = map;
-  Plotvik::pMxDoc = doc;
-  Plotvik::m_pApp = app;
-  Plotvik::sDecSeparator = std::string(1, Locale::DecimalSeparator());
-  Plotvik::sNotDecSeparator = Plotvik::sDecSeparator == "." ? "," : ".";
-  Plotvik::frmGrafuna = &dialog;
-  Plotvik::SetMessageTexts();
+  Plotvik::AttachEngine(app, &dialog);
 
   auto symbols = FieldSymbols(o.fields.size());
   const std::string chartLayer = layerName + "_charts";
@@ -212,7 +206,7 @@ int Main(const Options& o) {
     run.CheckFile(path);
   }
 
-  Plotvik::frmGrafuna = nullptr;
+  Plotvik::DetachEngine();
   out << (run.Ok() ? "done" : "done, with failures") << "\n";
   return run.Ok() ? 0 : 1;
 }

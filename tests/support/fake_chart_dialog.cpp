@@ -8,6 +8,18 @@ namespace testing_support {
 using namespace platform;
 
 FakeChartDialog::FakeChartDialog() {
+  minValue = "0";
+  maxValue = "100";
+  signNumber = "4";
+  chartSpacing = "1";
+  chartWidth = "6";
+  chartMarkerSize = "40";
+  thickness3D = "4";
+  key = "NAME";
+  leaderWidth = "1";
+  minLabelValue = "0";
+  showLeader = int16_t{0};
+  labelDiagramm = int16_t{0};
   auto leader = New<SimpleLineSymbol>();
   leader->SetWidth(1);
   leaderLineSymbol = leader;
@@ -20,21 +32,10 @@ FakeChartDialog::FakeChartDialog() {
 ScopedEngine::ScopedEngine()
     : app(New<Application>()), doc(New<MxDocument>()), map(doc->FocusMap()) {
   app->SetDocument(doc);
-  Plotvik::pMxDoc = doc;
-  Plotvik::pMap = map;
-  Plotvik::m_pApp = app;
-  Plotvik::sDecSeparator = std::string(1, Locale::DecimalSeparator());
-  Plotvik::sNotDecSeparator = Plotvik::sDecSeparator == "." ? "," : ".";
-  Plotvik::frmGrafuna = &dialog;
-  Plotvik::SetMessageTexts();
+  Plotvik::AttachEngine(app, &dialog);
 }
 
-ScopedEngine::~ScopedEngine() {
-  Plotvik::frmGrafuna = nullptr;
-  Plotvik::pMxDoc = nullptr;
-  Plotvik::pMap = nullptr;
-  Plotvik::m_pApp = nullptr;
-}
+ScopedEngine::~ScopedEngine() { Plotvik::DetachEngine(); }
 
 EngineTest::EngineTest() { ErrorHandling::ReleaseCallStackWindow(); }
 EngineTest::~EngineTest() { ErrorHandling::ReleaseCallStackWindow(); }

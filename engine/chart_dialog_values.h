@@ -1,18 +1,18 @@
 #pragma once
-// The main dialog as the host (and the map drawing benchmark) plays it: every control the chart run
-// reads, holding the dialog's design values, and the symbols the dialog makes when it loads.
+// The main dialog's controls as plain values, with the dialog's design values and the symbols
+// its load makes. The host plays the dialog with it while the dialog has no form of its own,
+// and tests and benchmarks change the values they need.
 
 #include <string>
 
 #include "engine/chart_dialog.h"
 
-namespace host {
+namespace Plotvik {
 
-class HostChartDialog final : public Plotvik::IChartDialog {
+class ChartDialogValues : public IChartDialog {
  public:
-  HostChartDialog();  // the load's symbols, below
+  ChartDialogValues();  // the load's symbols
 
-  // Controls, with their design values.
   std::string language = "English";
   std::string minValue = "0.1";
   std::string maxValue = "20";
@@ -74,34 +74,6 @@ class HostChartDialog final : public Plotvik::IChartDialog {
 
 // The dialog's line symbols as its load makes them: a solid cartographic line (one pattern
 // element of mark 0 and gap 0) with butt caps and mitred joins.
-inline platform::Ref<platform::CartographicLineSymbol> MakeDialogLineSymbol(double width,
-                                                                            int32_t rgb) {
-  auto line = platform::New<platform::CartographicLineSymbol>();
-  auto color = platform::New<platform::RgbColor>();
-  color->SetRGB(rgb);
-  line->SetColor(color);
-  line->SetWidth(width);
-  line->Cap = platform::LineCap::Butt;
-  line->Join = platform::LineJoin::Mitre;
-  line->Template = {{0.0, 0.0}};
-  line->Interval = 1;
-  return line;
-}
+platform::Ref<platform::CartographicLineSymbol> MakeDialogLineSymbol(double width, int32_t rgb);
 
-inline HostChartDialog::HostChartDialog() {
-  // The value labels: black "Arial Narrow" of 6 points, centred vertically, left-aligned.
-  auto label = platform::New<platform::TextSymbol>();
-  label->SetColor(platform::MakeRgb(0, 0, 0));
-  auto font = platform::New<platform::StdFont>();
-  font->Name = "Arial Narrow";
-  label->SetFont(font);
-  label->SetSize(6);
-  label->SetText("2.8");
-  label->SetVerticalAlignment(platform::VAlign::Center);
-  label->SetHorizontalAlignment(platform::HAlign::Left);
-  labelTextSymbol = label;
-  zigZagLineSymbol = MakeDialogLineSymbol(1, 0xFFFFFF);  // white
-  leaderLineSymbol = MakeDialogLineSymbol(0.5, 0);       // black
-}
-
-}  // namespace host
+}  // namespace Plotvik
