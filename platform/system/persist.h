@@ -89,7 +89,9 @@ class ObjectInStream {
  public:
   // Limits that keep a hostile stream from taking unbounded memory or time.
   static constexpr int kMaxDepth = 64;
-  static constexpr uint32_t kMaxObjects = 4'000'000;
+  // A labelled chart takes about 56 objects: the limit leaves room for any chart sub-layer
+  // that fits in a file of MemoryBlobStream::kMaxFileSize.
+  static constexpr uint32_t kMaxObjects = 50'000'000;
 
   explicit ObjectInStream(std::vector<uint8_t> bytes);  // checks magic and version
   bool ReadBool();
