@@ -11,6 +11,7 @@
 #include "platform/carto/export.h"
 #include "platform/carto/ogr_layer.h"
 #include "tests/display/draw_probe.h"
+#include "tests/support/error_of.h"
 
 namespace platform {
 namespace {
@@ -130,14 +131,7 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 TEST_F(ExportTest, WritesTheMapViewAsPngAndSvg) {
   auto map = SmallMap();

@@ -4,18 +4,11 @@
 #include <functional>
 
 #include "platform/geodatabase/geodatabase.h"
+#include "tests/support/error_of.h"
 
 namespace platform::testing_helpers {
 
-// The number of the platform error the call raises, 0 when it raises none.
-inline int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 struct City {
   double x, y;

@@ -1,6 +1,7 @@
 // Variant conversions with VB's semantics, under both decimal separators.
 
 #include "platform/runtime/variant.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@ using namespace platform;
 
 class Thing : public virtual Object {};
 
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 Variant AnObject() { return Variant(New<Thing>()); }
 

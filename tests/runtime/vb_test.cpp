@@ -2,6 +2,7 @@
 // by a user, integer and decimal rounding, and the UTF-8 text functions.
 
 #include "platform/runtime/vb.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,7 @@ using namespace platform;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The error number a call raises, 0 when it raises none.
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 // The text written with "." as the separator, as it reads under the given one.
 std::string UnderSeparator(std::string text, char separator) {

@@ -4,6 +4,7 @@
 // allocation.
 
 #include "platform/system/persist.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,7 @@ class NotPersistable : public virtual Object {};
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 std::vector<uint8_t> Saved(const IPersistStream& o) {
   auto blob = New<MemoryBlobStream>();
