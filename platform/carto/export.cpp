@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kSource = "Export";
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr double kCentimetresPerInch = 2.54;
 
 using DrawFn = std::function<void(Canvas&)>;
 
@@ -76,16 +75,7 @@ ExportFormat ExportFormatOfPath(const std::string& path) {
 }
 
 DisplayTransformation PageTransformation(const PageLayout& layout) {
-  DisplayTransformation t;
-  t.SetMetersPerUnit(0.01);  // page units are centimetres
-  t.SetScale(1);
-  auto pixels = [](double cm) {
-    return std::max(1,
-                    static_cast<int>(std::lround(cm / kCentimetresPerInch * kDevicePixelsPerInch)));
-  };
-  t.SetDeviceFrame(pixels(layout.PageWidth), pixels(layout.PageHeight));
-  t.SetCenter(layout.PageWidth / 2, layout.PageHeight / 2);
-  return t;
+  return *layout.Screen()->DisplayTransformation();
 }
 
 Picture RenderMapView(const Map& map) {

@@ -19,7 +19,8 @@ ExportFormat ExportFormatOfPath(const std::string& path);
 Picture RenderMapView(const Map& map);
 // The page drawn at 96 dots per inch: a white page with the layout's elements.
 Picture RenderPageLayout(const PageLayout& layout);
-// The transformation the page is drawn with: page units (centimetres) on the page's pixels.
+// The transformation the page is drawn with: the layout's own, page units (centimetres) on the
+// page's pixels.
 DisplayTransformation PageTransformation(const PageLayout& layout);
 
 // Writes the view to a file in the format of the path's extension, atomically (a temporary

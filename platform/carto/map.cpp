@@ -2,6 +2,7 @@
 #include "platform/carto/map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace platform {
@@ -83,7 +84,21 @@ Ref<Envelope> Map::FullExtent() const {
 
 // ---- PageLayout ---------------------------------------------------------------------------
 
-PageLayout::PageLayout() = default;
+PageLayout::PageLayout() { SetPageSize(pageWidth_, pageHeight_); }
+
+void PageLayout::SetPageSize(double width, double height) {
+  if (!(width > 0 && height > 0)) Raise(kErrInvalidCall, "PageLayout", "Invalid page size");
+  auto& t = *display_->DisplayTransformation();
+  t.SetMetersPerUnit(0.01);  // page units are centimetres
+  t.SetScale(1);
+  const auto pixels = [](double cm) {
+    return std::max(1, static_cast<int>(std::lround(cm / 2.54 * kDevicePixelsPerInch)));
+  };
+  t.SetDeviceFrame(pixels(width), pixels(height));
+  t.SetCenter(width / 2, height / 2);
+  pageWidth_ = width;
+  pageHeight_ = height;
+}
 
 // ---- MxDocument ---------------------------------------------------------------------------
 

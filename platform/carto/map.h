@@ -40,7 +40,7 @@ class Map final : public ViewBase, public GraphicsSelection {
   void SetName(std::string n) { name_ = std::move(n); }
 
   int32_t LayerCount() const { return static_cast<int32_t>(layers_.size()); }
-  Ref<ILayer> Layer(int32_t index) const;  // raises 9
+  Ref<ILayer> Layer(int32_t index) const;   // raises 9
   void AddLayer(const Ref<ILayer>& layer);  // on top (index 0); empty raises 91
   // Removes the layer by identity; a layer that is not in the map (or none) changes nothing.
   void DeleteLayer(const Ref<ILayer>& layer);
@@ -74,13 +74,20 @@ class Map final : public ViewBase, public GraphicsSelection {
   Owned<platform::SpatialReference> spatialReference_;
 };
 
-// The page layout: a graphics container on the page, in page units (centimetres).
+// The page layout: a graphics container on the page, in page units (centimetres). Its screen
+// display shows the whole page at 96 dots per inch, so that bounds measured on it are those of
+// the exported page.
 class PageLayout final : public ViewBase, public GraphicsContainer, public GraphicsSelection {
  public:
-  PageLayout();
-  double PageWidth = 21.0;   // centimetres
-  double PageHeight = 29.7;
+  PageLayout();                                    // an A4 page, upright
+  double PageWidth() const { return pageWidth_; }  // centimetres
+  double PageHeight() const { return pageHeight_; }
+  void SetPageSize(double width, double height);  // raises 5 unless both are > 0
   void Draw(Canvas& canvas) const override;
+
+ private:
+  double pageWidth_ = 21.0;
+  double pageHeight_ = 29.7;
 };
 
 class MxDocument final : public virtual Object {

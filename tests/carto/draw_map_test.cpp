@@ -193,6 +193,43 @@ TEST_F(ExportTest, DrawsThePageLayoutWithItsElements) {
   EXPECT_NE(ReadText(Path("page.svg")).find("<svg"), std::string::npos);
 }
 
+// Bounds measured on the layout's own display are those of the exported page: a text of 24
+// points there is 24 points on the page, and its ink lies inside its bounds.
+TEST_F(ExportTest, PageLayoutBoundsEncloseWhatThePageShows) {
+  PageLayout layout;
+  auto text = New<TextElement>();
+  text->SetText("Legend");
+  auto symbol = New<TextSymbol>();
+  symbol->SetSize(24);
+  text->SetSymbol(symbol);
+  text->SetGeometry(New<Point>(10, 10));
+  layout.AddElement(text, 0);
+
+  Envelope bounds;
+  text->QueryBounds(*layout.ScreenDisplay(), bounds);
+  const DisplayTransformation t = PageTransformation(layout);
+  double left, top, right, bottom;
+  t.FromMapPoint(bounds.XMin(), bounds.YMax(), left, top);
+  t.FromMapPoint(bounds.XMax(), bounds.YMin(), right, bottom);
+  EXPECT_NEAR(bottom - top, 24 * 96 / 72.0, 24 * 96 / 72.0 * 0.6);  // about a line of 24 pt
+
+  Picture page = RenderPageLayout(layout);
+  int x0 = page.Width(), y0 = page.Height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < page.Height(); ++y) {
+    for (int x = 0; x < page.Width(); ++x) {
+      if (page.Pixel(x, y) == kWhite) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  ASSERT_GE(x1, 0) << "nothing drawn";
+  const double margin = 1.5;
+  EXPECT_GE(x0, left - margin);
+  EXPECT_LE(x1 + 1, right + margin);
+  EXPECT_GE(y0, top - margin);
+  EXPECT_LE(y1 + 1, bottom + margin);
+  EXPECT_GT(x1 - x0, (right - left) * 0.7);  // the bounds are the text's, not a larger box
+}
+
 TEST_F(ExportTest, DrawsAPointDatasetWithItsSimpleMarker) {
   std::ofstream(Path("towns.geojson"))
       << R"({"type": "FeatureCollection", "name": "towns", "features": [
