@@ -45,13 +45,23 @@ void SaveLayerFile(const Ref<ILayer>& layer, const std::string& layerName) {
     prompt.InitDir = frmGrafuna->initDir();
   });
 
+  // The user asked for the file: a file that cannot be written is said so.
+  const auto notWritten = [](const std::string& path, const std::exception& e) {
+    UserServices()->MsgBox(
+        MessageTexts[kMsgLayerFileNotWritten] + path + std::string(vbCrLf) + e.what(),
+        msgbox::OKOnly | msgbox::Exclamation, "");
+  };
   bool cancelled = false;
   try {
     prompt.ShowSave();
   } catch (const Error& e) {
-    if (e.Number() != kErrCancel) return;  // no prompt, nothing to write
+    if (e.Number() != kErrCancel) {  // no prompt, no path to write to
+      notWritten(prompt.FileName, e);
+      return;
+    }
     cancelled = true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    notWritten(prompt.FileName, e);
     return;
   }
   // The folder is taken before the cancel test: a cancelled preset name leaves it empty.
@@ -72,9 +82,7 @@ void SaveLayerFile(const Ref<ILayer>& layer, const std::string& layerName) {
   try {
     WriteLayerFile(path, layer);
   } catch (const std::exception& e) {
-    UserServices()->MsgBox(
-        MessageTexts[kMsgLayerFileNotWritten] + path + std::string(vbCrLf) + e.what(),
-        msgbox::OKOnly | msgbox::Exclamation, "");
+    notWritten(path, e);
   }
   Ignoring([&] {
     progressor->Position = progressor->MaxRange;

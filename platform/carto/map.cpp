@@ -130,17 +130,26 @@ void MxDocument::SetActiveView(const Ref<IActiveView>& v) {
 // ---- LayerFile ----------------------------------------------------------------------------
 
 void LayerFile::Open(const std::string& path) {
-  Ref<ILayer> layer;
+  path_ = path;
+  layer_ = nullptr;
+  readError_.reset();
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  if (!std::filesystem::exists(path, ec)) return;
+  try {
     auto blob = New<MemoryBlobStream>();
     blob->LoadFromFile(path);
     ObjectInStream in(blob->Data());
-    layer = in.ReadObjectAs<ILayer>();
+    auto layer = in.ReadObjectAs<ILayer>();
     if (!in.AtEnd()) in.Fail("data after the layer");
+    layer_ = layer;
+  } catch (const Error& e) {
+    readError_ = e;
   }
-  path_ = path;
-  layer_ = layer;
+}
+
+const Ref<ILayer>& LayerFile::Layer() const {
+  if (readError_) throw *readError_;
+  return layer_;
 }
 
 void LayerFile::ReplaceContents(const Ref<ILayer>& layer) {
@@ -154,6 +163,7 @@ void LayerFile::ReplaceContents(const Ref<ILayer>& layer) {
   blob->Data() = out.Bytes();
   blob->SaveToFile(path_);
   layer_ = layer;
+  readError_.reset();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Maps, the page layout, views, the map document and layer files.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,16 +113,18 @@ class MxDocument final : public virtual Object {
 // A layer file (*.lyr): one layer persisted through the object stream.
 class LayerFile final : public virtual Object {
  public:
-  // Reads the file when it exists (raises on a damaged one); a missing file opens empty.
+  // Reads the file when it exists; a missing file opens empty. A damaged file opens too, so
+  // that it can be overwritten: asking it for its layer raises the reading's error.
   void Open(const std::string& path);
   // Replaces the contents by the layer and writes the file (atomically).
   void ReplaceContents(const Ref<ILayer>& layer);
-  const Ref<ILayer>& Layer() const { return layer_; }
+  const Ref<ILayer>& Layer() const;
   const std::string& Filename() const { return path_; }
 
  private:
   std::string path_;
   Ref<ILayer> layer_;
+  std::optional<Error> readError_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/display/canvas.h"
 #include "platform/display/symbols.h"
 #include "platform/display/text_metrics.h"
+#include "platform/runtime/vb.h"
 
 namespace platform {
 
@@ -184,8 +185,12 @@ std::vector<std::pair<Point, Point>> ParallelLines(double x0, double y0, double 
     tmin = std::min(tmin, t), tmax = std::max(tmax, t);
   }
   if ((nmax - nmin) / spacing > kMaxPatternCells) return lines;
-  for (double n = std::floor((nmin - offset) / spacing) * spacing + offset; n <= nmax;
-       n += spacing) {
+  // Counted, not summed: far from the origin a spacing below the coordinates' precision would
+  // never move a running sum on.
+  const double first = std::floor((nmin - offset) / spacing) * spacing + offset;
+  const double count = std::floor((nmax - first) / spacing);
+  for (int k = 0; k <= count && k <= kMaxPatternCells + 1; ++k) {
+    const double n = first + k * spacing;
     lines.emplace_back(Point(n * nx + tmin * dx, n * ny + tmin * dy),
                        Point(n * nx + tmax * dx, n * ny + tmax * dy));
   }
@@ -317,9 +322,15 @@ void MarkerFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
       double x0 = std::floor(e->XMin() / sx) * sx, y0 = std::floor(e->YMin() / sy) * sy;
       double cells = (e->Width() / sx + 2) * (e->Height() / sy + 2);
       if (cells <= kMaxPatternCells) {
-        // A grid anchored on the map's origin, so that neighbouring areas line up.
-        for (double y = y0; y <= e->YMax() + sy; y += sy) {
-          for (double x = x0; x <= e->XMax() + sx; x += sx) marker_->Draw(canvas, Point(x, y));
+        // A grid anchored on the map's origin, so that neighbouring areas line up; counted,
+        // not summed, so that a separation below the coordinates' precision still ends.
+        const double columns = std::floor((e->XMax() - x0) / sx) + 1;
+        const double rows = std::floor((e->YMax() - y0) / sy) + 1;
+        if ((columns + 1) * (rows + 1) <= kMaxPatternCells) {
+          for (int j = 0; j <= rows; ++j) {
+            for (int i = 0; i <= columns; ++i)
+              marker_->Draw(canvas, Point(x0 + i * sx, y0 + j * sy));
+          }
         }
       }
     }
@@ -531,7 +542,7 @@ void TextSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   cairo_translate(cr, ox, oy);
   cairo_rotate(cr, -angle_ * std::numbers::pi / 180);
   cairo_move_to(cr, 0, 0);
-  cairo_show_text(cr, text_.c_str());
+  cairo_show_text(cr, ToValidUtf8(text_).c_str());
   cairo_new_path(cr);
 }
 

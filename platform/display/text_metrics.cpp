@@ -2,11 +2,12 @@
 #include "platform/display/text_metrics.h"
 
 #include "platform/display/symbols.h"
+#include "platform/runtime/vb.h"
 
 namespace platform {
 
 void SelectTextFont(cairo_t* cr, const StdFont& font, double sizeInDeviceUnits) {
-  cairo_select_font_face(cr, font.Name.c_str(),
+  cairo_select_font_face(cr, ToValidUtf8(font.Name).c_str(),
                          font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, sizeInDeviceUnits);
@@ -46,7 +47,7 @@ TextMetrics MeasureText(const StdFont& font, double sizePoints, const std::strin
   m.ascent = fe.ascent, m.descent = fe.descent;
   if (!text.empty()) {
     cairo_text_extents_t te;
-    cairo_text_extents(cr, text.c_str(), &te);
+    cairo_text_extents(cr, ToValidUtf8(text).c_str(), &te);
     m.width = te.x_advance;
   }
   return m;

@@ -2,6 +2,8 @@
 // The application: its document, templates and status bar, and the user-facing service
 // object through which every message box, beep, call-stack window and modal dialog goes.
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <variant>
@@ -20,7 +22,11 @@ class StepProgressor final : public virtual Object {
   bool Visible = false;
   void Show() { Visible = true; }
   void Hide() { Visible = false; }
-  void Step() { Position = std::min(MaxRange, Position + StepValue); }
+  // Added in 64 bits, so that a step at the top of the range cannot overflow.
+  void Step() {
+    Position = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{Position} + StepValue, INT32_MIN, MaxRange));
+  }
 };
 
 class StatusBar final : public virtual Object {

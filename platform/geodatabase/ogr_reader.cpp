@@ -139,6 +139,10 @@ Ref<IGeometry> ConvertGeometry(const OGRGeometry& source, const std::string& lay
   const OGRGeometry* g = &source;
   if (source.hasCurveGeometry()) {
     linear.reset(source.getLinearGeometry());
+    if (!linear) {
+      Raise(kErrBadFileFormat, kSource,
+            "A curved shape of layer \"" + layerName + "\" cannot be read");
+    }
     g = linear.get();
   }
   switch (wkbFlatten(g->getGeometryType())) {

@@ -315,6 +315,20 @@ double RoundHalfEven(double value, int decimals) {
 
 // ---- Text ----------------------------------------------------------------------------------
 
+std::string ToValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const CodePoint c = Decode(s, i);
+    if (c.valid)
+      out.append(s.substr(i, c.size));
+    else
+      out.append("\xEF\xBF\xBD");
+    i += c.size;
+  }
+  return out;
+}
+
 std::string Trim(std::string_view s) {
   const size_t begin = s.find_first_not_of(' ');
   if (begin == std::string_view::npos) return {};

@@ -54,6 +54,9 @@ double RoundHalfEven(double value, int decimals);
 // Text functions. Characters are counted by Unicode code point of the UTF-8 text; a byte that
 // is not part of a well-formed sequence counts as one character. A negative count or length
 // (but Mid's -1, the rest of the text) or a start below 1 raises 5.
+// The text with every byte that is not part of a well-formed sequence replaced by U+FFFD, for
+// libraries that refuse ill-formed UTF-8 (cairo puts its context in a lasting error state).
+std::string ToValidUtf8(std::string_view s);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII and Cyrillic letters
 std::string LCase(std::string_view s);

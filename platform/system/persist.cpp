@@ -49,6 +49,28 @@ class DepthGuard {
   int& depth_;
 };
 
+// Sets a variable for the lifetime of a scope and restores its old value after.
+template <class T>
+class ScopedValue {
+ public:
+  ScopedValue(T& variable, T value) : variable_(variable), old_(variable) { variable_ = value; }
+  ~ScopedValue() { variable_ = old_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& variable_;
+  T old_;
+};
+
+// Adds a held object's weight to the object holding it (none at the outermost level); false
+// when the holder then counts more objects than a stream may hold.
+bool AddWeight(std::vector<uint64_t>& weights, size_t holder, uint64_t weight) {
+  if (holder == SIZE_MAX) return true;
+  weights[holder] += weight;
+  return weights[holder] <= ObjectInStream::kMaxObjects;
+}
+
 // Integers and the bits of floating-point numbers, least significant byte first.
 template <size_t N>
 struct UIntOf;
@@ -222,6 +244,8 @@ void ObjectOutStream::WriteObject(const std::shared_ptr<Object>& o) {
     // stream is never written.
     if (!complete_[it->second])
       Raise(kErrInvalidCall, "ObjectStream", "An object that contains itself cannot be saved");
+    if (!AddWeight(weights_, writing_, weights_[it->second]))
+      Raise(kErrInvalidCall, "ObjectStream", "Objects shared too often to be saved");
     WriteTag(kTagBackRef);
     WriteRawUInt32(it->second);
     return;
@@ -241,6 +265,7 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
   const auto number = static_cast<uint32_t>(complete_.size());
   written_.emplace(identity, number);
   complete_.push_back(false);
+  weights_.push_back(1);
 
   WriteTag(kTagObject);
   const std::string_view tag = o.ClassTag();
@@ -251,8 +276,11 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
   WriteRawUInt32(0);  // the length of the fields, known once they are written
   {
     DepthGuard nested(depth_);
+    ScopedValue<size_t> current(writing_, number);
     o.Save(*this);
   }
+  if (!AddWeight(weights_, writing_, weights_[number]))
+    Raise(kErrInvalidCall, "ObjectStream", "Objects shared too often to be saved");
   const uint32_t length = CheckedLength(bytes_.size() - lengthAt - 4);
   std::vector<uint8_t> patch;
   AppendLittleEndian(patch, length);
@@ -412,6 +440,10 @@ Ref<Object> ObjectInStream::ReadObject() {
         pos_ -= 5;
         Fail("reference to object " + std::to_string(number) + ", still being read (a cycle)");
       }
+      if (!AddWeight(weights_, reading_, weights_[number])) {
+        pos_ -= 5;
+        Fail("reference to object " + std::to_string(number) + ", shared too often");
+      }
       return objects_[number];
     }
     case kTagObject:
@@ -459,6 +491,7 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
   }
   objects_.push_back(made);
   complete_.push_back(false);
+  weights_.push_back(1);
 
   // The object's Load reads its own fields and nothing beyond them, and all of them.
   const size_t end = pos_ + length;
@@ -471,11 +504,13 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
       size_t outer;
       ~LimitGuard() { limit = outer; }
     } restore{limit_, outerLimit};
+    ScopedValue<size_t> current(reading_, number);
     target->Load(*this);
     if (pos_ != end)
       Fail("object " + Printable(tag) + " left " + std::to_string(end - pos_) +
            " bytes of its fields unread");
   }
+  if (!AddWeight(weights_, reading_, weights_[number])) Fail("objects shared too often");
   complete_[number] = true;
   return objects_[number];
 }

@@ -83,6 +83,9 @@ class ObjectOutStream {
   // another object and mistaken for a back-reference.
   std::vector<std::shared_ptr<const Object>> kept_;
   int depth_ = 0;
+  // By object number: how many objects it holds counting every reference (see the reader's).
+  std::vector<uint64_t> weights_;
+  size_t writing_ = SIZE_MAX;  // number of the object whose fields are being written
 };
 
 class ObjectInStream {
@@ -143,6 +146,11 @@ class ObjectInStream {
   int depth_ = 0;
   std::vector<Ref<Object>> objects_;  // by object number; empty while still being read
   std::vector<bool> complete_;
+  // By object number: the objects it holds counting each reference as a copy, itself
+  // included. Back-references to shared objects would otherwise let a small stream hold a
+  // graph whose copies, bounds and drawing walk exponentially many objects.
+  std::vector<uint64_t> weights_;
+  size_t reading_ = SIZE_MAX;  // number of the object whose fields are being read
 };
 
 // An in-memory stream of bytes that loads from and saves to a file.

@@ -205,7 +205,8 @@ TEST_F(LayerFileTest, DamagedFilesRaiseAndUnsavableLayersAreRefused) {
     f << "GRFS not really a layer";
   }
   LayerFile file;
-  EXPECT_EQ(ErrorOf([&] { file.Open(path); }), kErrBadFileFormat);
+  const auto layerOf = [&] { file.Open(path), file.Layer(); };
+  EXPECT_EQ(ErrorOf(layerOf), kErrBadFileFormat);
 
   // A truncated copy of a good file is damaged too.
   LayerFile good;
@@ -217,7 +218,17 @@ TEST_F(LayerFileTest, DamagedFilesRaiseAndUnsavableLayersAreRefused) {
   std::filesystem::copy_file(PathOf("good.lyr"), path,
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::resize_file(path, size - 3);
-  EXPECT_EQ(ErrorOf([&] { file.Open(path); }), kErrBadFileFormat);
+  EXPECT_EQ(ErrorOf(layerOf), kErrBadFileFormat);
+
+  // A damaged file can still be overwritten, as a save prompt's overwrite allows.
+  file.Open(path);
+  file.ReplaceContents(layer);
+  EXPECT_EQ(file.Layer(), layer);
+  LayerFile again;
+  again.Open(path);
+  ASSERT_TRUE(again.Layer());
+  EXPECT_EQ(As<FeatureLayer>(again.Layer())->GetFeatureClass()->FeatureCount(),
+            layer->GetFeatureClass()->FeatureCount());
 
   LayerFile fresh;
   fresh.Open(PathOf("group.lyr"));

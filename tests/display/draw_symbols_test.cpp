@@ -413,5 +413,35 @@ TEST(DrawText, PlacesTheTextByItsAlignmentsInItsColourAndSize) {
   }
 }
 
+TEST(DrawFills, PatternsFarFromTheOriginEnd) {
+  // At 1e18 a pattern's spacing of some map units is below the coordinates' precision: a
+  // running sum would stand still there.
+  Envelope far(1e18, 1e18, 1e18 + 100, 1e18 + 100);
+  MarkerFillSymbol markers;
+  markers.SetOutline(nullptr);
+  LineFillSymbol lines;
+  lines.SetOutline(nullptr);
+  lines.Angle = 0;
+  Sheet sheet(200, 200);
+  markers.Draw(sheet.Canvas(), far);
+  lines.Draw(sheet.Canvas(), far);
+  EXPECT_FALSE(sheet.Ink()) << "nothing of it is in view";
+}
+
+TEST(DrawText, IllFormedTextIsDrawnAndLaterDrawingStillShows) {
+  TextSymbol text;
+  text.SetSize(30);
+  text.SetColor(Color(kRed));
+  text.SetText(
+      "H"
+      "\xFF");
+  Sheet sheet(200, 200);
+  text.Draw(sheet.Canvas(), Point(100, 150));
+  EXPECT_TRUE(sheet.Ink()) << "the text is drawn";
+  // What is drawn after it on the same picture shows too.
+  Fill(kBlue)->Draw(sheet.Canvas(), Envelope(20, 20, 60, 60));
+  EXPECT_EQ(sheet.At(40, 40), kBlue);
+}
+
 }  // namespace
 }  // namespace platform

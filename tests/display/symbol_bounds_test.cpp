@@ -329,3 +329,23 @@ TEST(TextBounds, TurnWithTheAngleAboutTheBaselineStart) {
   // Turned a quarter counter-clockwise about (0, 0): the text runs up the y axis.
   ExpectBox(*s.TextBounds(PointUnits(), Point(0, 0)), {-m.ascent, 0, m.descent, m.width});
 }
+
+TEST(TextBounds, IllFormedTextIsMeasuredAndLeavesLaterTextsWhole) {
+  // cairo refuses ill-formed UTF-8 and then fails every later call on its context: a label of
+  // a field in another encoding, or a damaged font name, must not spoil later measurements.
+  StdFont font;
+  const TextMetrics before = MeasureText(font, 12, "Chart");
+  ASSERT_GT(before.width, 0);
+  EXPECT_GT(MeasureText(font, 12,
+                        "Chart"
+                        "\xFF")
+                .width,
+            before.width);
+  StdFont badName;
+  badName.Name = "Ari\xC3";
+  EXPECT_GT(MeasureText(badName, 12, "Chart").width, 0);
+  const TextMetrics after = MeasureText(font, 12, "Chart");
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.ascent, before.ascent);
+  EXPECT_EQ(after.descent, before.descent);
+}

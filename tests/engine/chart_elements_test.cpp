@@ -180,6 +180,7 @@ TEST_F(ChartElementsTest, GetX0Y0FromStoredExtents) {
       {"missing maximum counts as 0", {"#Vmin#"}, {-5.0}, 30},
       {"lower-case keys", {"#vmax#", "#vmin#"}, {30.0, -10.0}, 15},
       {"numbers as text", {"#Vmax#", "#Vmin#"}, {"3", "-1"}, 15},
+      {"a later duplicate overrides", {"#Vmax#", "#Vmin#", "#VMIN#"}, {10.0, 0.0, -10.0}, 20},
   };
   for (const auto& c : cases) {
     auto element = Named("k");

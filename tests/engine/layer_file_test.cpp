@@ -108,13 +108,21 @@ TEST_F(LayerFileTest, ChosenPathIsWrittenWithProgressAndBecomesTheFolder) {
 }
 
 TEST_F(LayerFileTest, UnwritableFileIsReported) {
-  const std::string path = (folder / "missing" / "towns.lyr").string();
-  services->Push(path);
-  Plotvik::SaveLayerFile(layer, "Towns");
-  const auto boxes = services->CallsOf("MsgBox");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind("The layer file could not be written: " + path + "\r\n", 0), 0u)
-      << boxes[0].text;
+  // A folder that does not exist, and a prompt that fails (no answer scripted): the path the
+  // prompt holds is named.
+  const std::string missing = (folder / "missing" / "towns.lyr").string();
+  for (const bool promptFails : {false, true}) {
+    SCOPED_TRACE(promptFails);
+    services->ClearCalls();
+    if (!promptFails) services->Push(missing);
+    Plotvik::SaveLayerFile(layer, "Towns");
+    const std::string path = promptFails ? "Towns.lyr" : missing;
+    const auto boxes = services->CallsOf("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("The layer file could not be written: " + path + "\r\n", 0), 0u)
+        << boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
 }
 
 TEST_F(LayerFileTest, TheRunWritesTheChartLayerFile) {

@@ -401,6 +401,22 @@ TEST_F(PropertyFilesTest, LegendKeepsEveryFillKindInRowOrder) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(PropertyFilesTest, SymbolThatIsNoFillGetsNoLegendEntry) {
+  const auto fills = EveryFillKind();
+  auto set = Plotvik::GetChartMarkerSymbols(
+      ChartElement({fills[0], New<SimpleMarkerSymbol>(), fills[4]}, {"A", "B", "C"}));
+  ASSERT_TRUE(set);
+  std::vector<std::string> names;
+  std::vector<Variant> stored;
+  set->GetAllProperties(names, stored);
+  EXPECT_EQ(names, (std::vector<std::string>{"SymbolCount", "Field0", "Symbol0", "SymbolType0",
+                                             "Field2", "Symbol2", "SymbolType2"}));
+  EXPECT_EQ(stored[0].ToLong(), 3);
+  EXPECT_EQ(stored[4].AsString(), "C");
+  EXPECT_EQ(stored[6].AsString(), "LineFillSymbol");
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(PropertyFilesTest, ReadingAppendsToTheCallersSymbols) {
   Ref<IPropertySet> values = New<PropertySet>();
   values->SetProperty("Mine", int16_t{1});

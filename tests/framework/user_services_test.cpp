@@ -128,5 +128,24 @@ TEST(ScriptedUserServices, ScopesRestoreThePreviousServicesAndWindowsOutliveThem
   SetUserServices(before);
 }
 
+TEST(StepProgressor, StepsUpToTheMaximumAndNeverOverflows) {
+  const struct {
+    int32_t position, step, max, after;
+  } cases[] = {
+      {0, 1, 100, 1},
+      {99, 5, 100, 100},
+      {INT32_MAX - 1, 5, INT32_MAX, INT32_MAX},
+      {INT32_MAX, 1, INT32_MAX, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    StepProgressor p;
+    p.Position = c.position;
+    p.StepValue = c.step;
+    p.MaxRange = c.max;
+    p.Step();
+    EXPECT_EQ(p.Position, c.after) << c.position << " + " << c.step;
+  }
+}
+
 }  // namespace
 }  // namespace platform

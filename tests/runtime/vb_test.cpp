@@ -301,7 +301,13 @@ TEST(TextFunctions, InvalidUtf8BytesCountAsOneCharacterEach) {
       {"\xF0\x9F\x98\x80", 1},  // a valid four-byte character
       {"\xD0\xD0\xB0", 2},      // a lead byte before a valid character
   };
-  for (const auto& c : cases) EXPECT_EQ(Len(c.text), c.length) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Len(c.text), c.length) << c.text;
+    // Made well-formed for cairo: one U+FFFD per invalid byte, so the count stays.
+    const std::string valid = ToValidUtf8(c.text);
+    EXPECT_EQ(Len(valid), c.length) << c.text;
+    EXPECT_EQ(ToValidUtf8(valid), valid) << c.text;
+  }
   const std::string bad =
       "\xFF"
       "a\xD0\xB0\xD0";
@@ -314,6 +320,9 @@ TEST(TextFunctions, InvalidUtf8BytesCountAsOneCharacterEach) {
             "\xFF"
             "A\xD0\x90\xD0");
   EXPECT_EQ(InStr(bad, "\xB0"), 0);  // never inside a character
+  EXPECT_EQ(ToValidUtf8(bad),
+            "\xEF\xBF\xBD"
+            "a\xD0\xB0\xEF\xBF\xBD");
 }
 
 TEST(TextFunctions, CaseOfAsciiAndCyrillic) {

@@ -170,6 +170,23 @@ StreamBytes NestedSets(int levels, int level = 0) {
   return out.Object("PropertySet", static_cast<uint32_t>(level), fields);
 }
 
+// A set holding sets 1 to `levels`, each but the first holding the one before it twice: a few
+// bytes that hold 2^levels objects once every reference counts as a copy.
+StreamBytes DoublingSets(int levels) {
+  StreamBytes fields(false);
+  fields.Count(static_cast<uint32_t>(levels));
+  for (int i = 1; i <= levels; ++i) {
+    StreamBytes inner(false);
+    const auto previous = static_cast<uint32_t>(i - 1);
+    if (i == 1)
+      inner.Count(0);
+    else
+      inner.Count(2).Text("A").BackRef(previous).Text("B").BackRef(previous);
+    fields.Text("S" + std::to_string(i)).Object("PropertySet", static_cast<uint32_t>(i), inner);
+  }
+  return StreamBytes(false).Object("PropertySet", 0, fields);
+}
+
 std::vector<uint8_t> WithHeader(const StreamBytes& body) {
   return StreamBytes().Append(body).bytes();
 }
@@ -324,6 +341,20 @@ TEST(ObjectStream, WriterRefusesWhatCannotBeReadBack) {
   PropertySet tooDeep;
   tooDeep.SetProperty("Inner", chain);
   EXPECT_EQ(ErrorOf([&] { Saved(tooDeep); }), kErrInvalidCall);
+
+  // Sharing that the reader would refuse (see DoublingSets), and sharing that it takes.
+  auto doubling = New<PropertySet>();
+  for (int level = 1; level <= 40; ++level) {
+    auto outer = New<PropertySet>();
+    outer->SetProperty("A", doubling);
+    outer->SetProperty("B", doubling);
+    doubling = outer;
+    if (level == 20) {
+      const auto shared = Saved(*doubling);
+      EXPECT_EQ(Saved(*Loaded(shared)), shared);
+    }
+  }
+  EXPECT_EQ(ErrorOf([&] { Saved(*doubling); }), kErrInvalidCall);
 }
 
 // ---- Hostile input ------------------------------------------------------------------------
@@ -396,6 +427,8 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
        }()},
       {"objects nested too deeply", WithHeader(NestedSets(ObjectInStream::kMaxDepth + 1))},
       {"nesting far beyond the limit", WithHeader(NestedSets(1000))},
+      {"objects shared so often that copying or drawing them never ends",
+       WithHeader(DoublingSets(40))},
   };
   for (const auto& c : cases) {
     auto bytes = c.bytes;
@@ -405,6 +438,7 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
   }
   // The hand-made form is the writer's: the limit itself loads.
   EXPECT_EQ(Loaded(WithHeader(NestedSets(ObjectInStream::kMaxDepth)))->Count(), 1);
+  EXPECT_EQ(Loaded(WithHeader(DoublingSets(20)))->Count(), 20);
 }
 
 TEST(ObjectStreamHostile, LoadHeldToItsOwnFields) {
