@@ -76,8 +76,7 @@ class GraphicsSubLayer final : public LayerBase,
                                public IGraphicsLayer,
                                public IGraphicsLayerScale {
  public:
-  GraphicsSubLayer(std::string name, Ref<ILayer> associated)
-      : associated_(std::move(associated)) {
+  GraphicsSubLayer(std::string name, Ref<ILayer> associated) : associated_(std::move(associated)) {
     SetName(std::move(name));
   }
   Ref<ILayer> AssociatedLayer() const override { return associated_; }
@@ -104,7 +103,7 @@ class CompositeGraphicsLayer final : public LayerBase,
   Ref<GraphicsSubLayer> SubLayer(int32_t index) const;
   Ref<GraphicsSubLayer> AddLayer(std::string name, const Ref<ILayer>& featureLayer);
   Ref<GraphicsSubLayer> FindLayer(std::string_view name) const;  // empty when none
-  void DeleteLayer(std::string_view name);  // raises 5 when none has that name
+  void DeleteLayer(std::string_view name);                       // raises 5 when none has that name
   Ref<ILayer> AssociatedLayer() const override { return nullptr; }
   void Draw(Canvas& canvas) const override;  // its own elements, then each sub-layer
 
@@ -123,9 +122,7 @@ class IGraphicsContainerSelect : public virtual Object {
 
 class GraphicsSelection : public virtual IGraphicsContainerSelect {
  public:
-  int32_t ElementSelectionCount() const override {
-    return static_cast<int32_t>(selected_.size());
-  }
+  int32_t ElementSelectionCount() const override { return static_cast<int32_t>(selected_.size()); }
   Ref<IElement> SelectedElement(int32_t index) const override;
   void SelectElement(const Ref<IElement>& e) override;
   void UnselectAllElements() override { selected_.clear(); }

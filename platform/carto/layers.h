@@ -79,8 +79,8 @@ class IChartRenderer : public virtual Object {
 };
 
 // One bar chart per feature from the renderer's fields.
-class ChartRenderer final : public Cloneable<ChartRenderer, IFeatureRenderer, IRendererFields,
-                                             IChartRenderer> {
+class ChartRenderer final
+    : public Cloneable<ChartRenderer, IFeatureRenderer, IRendererFields, IChartRenderer> {
  public:
   int32_t FieldCount() const override { return static_cast<int32_t>(fields_.size()); }
   const std::string& Field(int32_t index) const override;
@@ -148,8 +148,7 @@ class FeatureLayer final : public LayerBase,
   Ref<IFeatureRenderer> Renderer() const override { return renderer_; }
   void SetRenderer(const Ref<IFeatureRenderer>& r) override { renderer_ = r; }
 
-  Ref<IFeatureCursor> SearchDisplayTable(const QueryFilter* filter,
-                                         bool recycling) const override;
+  Ref<IFeatureCursor> SearchDisplayTable(const QueryFilter* filter, bool recycling) const override;
   Ref<SelectionSet> DisplaySelectionSet() const override { return selection_; }
   // Replaces the selection and raises the selection-changed event.
   void SelectFeatures(const std::vector<int32_t>& oids);

@@ -44,7 +44,7 @@ class DisplayTransformation final : public virtual Object {
 
   // Lengths.
   double FromPoints(double points) const;  // points -> map units
-  double ToPoints(double mapUnits) const;   // map units -> points
+  double ToPoints(double mapUnits) const;  // map units -> points
   double PixelsPerMapUnit() const;
   // Points -> device pixels at the current scale (a symbol of p points drawn on the device).
   double PointsToPixels(double points) const { return FromPoints(points) * PixelsPerMapUnit(); }

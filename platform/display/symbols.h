@@ -34,7 +34,15 @@ class ILineSymbol : public virtual ISymbol {
   virtual void SetColor(const Ref<IColor>& c) = 0;
 };
 
-enum class LineStyle : int32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
+enum class LineStyle : int32_t {
+  Solid = 0,
+  Dash = 1,
+  Dot = 2,
+  DashDot = 3,
+  DashDotDot = 4,
+  Null = 5,
+  InsideFrame = 6
+};
 enum class LineCap : int32_t { Butt = 0, Round = 1, Square = 2 };
 enum class LineJoin : int32_t { Mitre = 0, Round = 1, Bevel = 2 };
 
@@ -109,8 +117,14 @@ class FillSymbolBase : public virtual IFillSymbol {
 };
 
 enum class FillStyle : int32_t {
-  Solid = 0, Null = 1, Horizontal = 2, Vertical = 3, ForwardDiagonal = 4, BackwardDiagonal = 5,
-  Cross = 6, DiagonalCross = 7,
+  Solid = 0,
+  Null = 1,
+  Horizontal = 2,
+  Vertical = 3,
+  ForwardDiagonal = 4,
+  BackwardDiagonal = 5,
+  Cross = 6,
+  DiagonalCross = 7,
 };
 
 class ISimpleFillSymbol : public virtual IFillSymbol {};
@@ -134,7 +148,7 @@ class MultiLayerFillSymbol final
     : public Cloneable<MultiLayerFillSymbol, FillSymbolBase, IMultiLayerFillSymbol> {
  public:
   int32_t LayerCount() const { return static_cast<int32_t>(layers_.size()); }
-  Ref<IFillSymbol> Layer(int32_t i) const;  // the layer itself; raises 9 out of range
+  Ref<IFillSymbol> Layer(int32_t i) const;       // the layer itself; raises 9 out of range
   void AddLayer(const Ref<IFillSymbol>& layer);  // on top
   void ClearLayers() { layers_.clear(); }
   void QueryBoundary(const DisplayTransformation& t, const IGeometry& geometry,
@@ -182,9 +196,9 @@ class LineFillSymbol final : public Cloneable<LineFillSymbol, FillSymbolBase, IL
   LineFillSymbol();
   Ref<ILineSymbol> LineSymbol() const { return CloneOf<ILineSymbol>(line_.get()); }
   void SetLineSymbol(const Ref<ILineSymbol>& l) { line_ = CloneOf<ILineSymbol>(l); }
-  double Angle = 45;       // degrees
-  double Separation = 4;   // points
-  double Offset = 0;       // points
+  double Angle = 45;      // degrees
+  double Separation = 4;  // points
+  double Offset = 0;      // points
   void Draw(Canvas& canvas, const IGeometry& geometry) const override;
   std::string_view ClassTag() const override { return "LineFillSymbol"; }
   void Save(ObjectOutStream& out) const override;
@@ -261,7 +275,7 @@ class LineCallout final : public Cloneable<LineCallout, ILineCallout> {
 
 class IMarkerBackgroundSupport : public virtual Object {
  public:
-  virtual Ref<IMarkerBackground> Background() const = 0;  // a copy; empty = none
+  virtual Ref<IMarkerBackground> Background() const = 0;            // a copy; empty = none
   virtual void SetBackground(const Ref<IMarkerBackground>& b) = 0;  // empty removes it
 };
 
@@ -307,9 +321,8 @@ enum class MarkerStyle : int32_t { Circle = 0, Square = 1, Cross = 2, X = 3, Dia
 class ISimpleMarkerSymbol : public virtual IMarkerSymbol {};
 
 // An S x S box centred on its point (the outline adds half its size on each side).
-class SimpleMarkerSymbol final
-    : public Cloneable<SimpleMarkerSymbol, MarkerSymbolBase, ISimpleMarkerSymbol,
-                       IMarkerBackgroundSupport> {
+class SimpleMarkerSymbol final : public Cloneable<SimpleMarkerSymbol, MarkerSymbolBase,
+                                                  ISimpleMarkerSymbol, IMarkerBackgroundSupport> {
  public:
   MarkerStyle Style = MarkerStyle::Circle;
   bool Outline = false;
@@ -338,7 +351,7 @@ class SimpleMarkerSymbol final
 class ISymbolArray : public virtual Object {
  public:
   virtual int32_t SymbolCount() const = 0;
-  virtual Ref<ISymbol> Symbol(int32_t index) const = 0;  // the held symbol; raises 9
+  virtual Ref<ISymbol> Symbol(int32_t index) const = 0;    // the held symbol; raises 9
   virtual void AddSymbol(const Ref<ISymbol>& symbol) = 0;  // keeps the reference
   virtual void ClearSymbols() = 0;
   virtual void DeleteSymbol(int32_t index) = 0;
@@ -366,7 +379,7 @@ class IChartSymbol : public virtual Object {
   virtual double MaxValue() const = 0;
   virtual void SetMaxValue(double v) = 0;
   virtual int32_t ValueCount() const = 0;
-  virtual double Value(int32_t index) const = 0;  // raises 9 out of range
+  virtual double Value(int32_t index) const = 0;       // raises 9 out of range
   virtual void SetValue(int32_t index, double v) = 0;  // grows the value list as needed
 };
 
@@ -394,16 +407,16 @@ class I3DChartSymbol : public virtual Object {
 // drawing all use this one computation.
 struct BarChartGeometry {
   struct Bar {
-    Envelope face;            // the front rectangle
-    Polygon top, side;        // 3D depth faces (empty when not 3D)
+    Envelope face;      // the front rectangle
+    Polygon top, side;  // 3D depth faces (empty when not 3D)
     bool negative = false;
   };
-  std::vector<Bar> bars;      // one per value, in value order
-  double zeroY = 0;           // the zero line, through the anchor point
+  std::vector<Bar> bars;  // one per value, in value order
+  double zeroY = 0;       // the zero line, through the anchor point
   double faceXMin = 0, faceXMax = 0;
   double depthX = 0, depthY = 0;  // 3D offsets (0 when not 3D)
-  Envelope faces;             // union of the front faces
-  Envelope bounds;            // faces and depth
+  Envelope faces;                 // union of the front faces
+  Envelope bounds;                // faces and depth
 };
 
 // n bars of width W with gap G: the face is n W + (n - 1) G wide and centred on the anchor;

@@ -75,7 +75,9 @@ class Point final : public Cloneable<Point, IGeometry, ITransform2D> {
 class Envelope final : public Cloneable<Envelope, IGeometry, ITransform2D, IArea> {
  public:
   Envelope() = default;  // empty
-  Envelope(double xmin, double ymin, double xmax, double ymax) { PutCoords(xmin, ymin, xmax, ymax); }
+  Envelope(double xmin, double ymin, double xmax, double ymax) {
+    PutCoords(xmin, ymin, xmax, ymax);
+  }
   // Normalises so that min <= max.
   void PutCoords(double xmin, double ymin, double xmax, double ymax);
   double XMin() const { return xmin_; }
@@ -201,8 +203,7 @@ class Multipoint final : public Cloneable<Multipoint, IGeometry, ITransform2D> {
 };
 
 // What a map unit is: a name, its definition text (WKT, may be empty) and metres per unit.
-class SpatialReference final
-    : public Cloneable<SpatialReference, IClone, IPersistStream> {
+class SpatialReference final : public Cloneable<SpatialReference, IClone, IPersistStream> {
  public:
   SpatialReference() = default;
   SpatialReference(std::string name, std::string wkt, double metersPerUnit)
