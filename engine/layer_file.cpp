@@ -54,15 +54,13 @@ void SaveLayerFile(const Ref<ILayer>& layer, const std::string& layerName) {
   bool cancelled = false;
   try {
     prompt.ShowSave();
-  } catch (const Error& e) {
-    if (e.Number() != kErrCancel) {  // no prompt, no path to write to
+  } catch (const std::exception& e) {
+    const auto* error = dynamic_cast<const Error*>(&e);
+    cancelled = error && error->Number() == kErrCancel;
+    if (!cancelled) {  // no prompt, no path to write to
       notWritten(prompt.FileName, e);
       return;
     }
-    cancelled = true;
-  } catch (const std::exception& e) {
-    notWritten(prompt.FileName, e);
-    return;
   }
   // The folder is taken before the cancel test: a cancelled preset name leaves it empty.
   Ignoring([&] { frmGrafuna->set_initDir(FolderWithSeparator(prompt.FileName)); });

@@ -495,15 +495,9 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
 
   // The object's Load reads its own fields and nothing beyond them, and all of them.
   const size_t end = pos_ + length;
-  const size_t outerLimit = limit_;
-  limit_ = end;
   {
+    ScopedValue<size_t> limit(limit_, end);
     DepthGuard nested(depth_);
-    struct LimitGuard {
-      size_t& limit;
-      size_t outer;
-      ~LimitGuard() { limit = outer; }
-    } restore{limit_, outerLimit};
     ScopedValue<size_t> current(reading_, number);
     target->Load(*this);
     if (pos_ != end)
