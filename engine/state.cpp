@@ -6,9 +6,15 @@ namespace Plotvik {
 
 namespace {
 
-// The engine's messages by number. Numbers without a text are free for new messages; keep
-// the two tables in step.
-constexpr std::array<const char*, 25> kEnglishTexts = {
+using MessageTable = std::array<const char*, kEngineMessageCount>;
+
+constexpr bool Whole(const MessageTable& texts) {
+  for (const char* text : texts)
+    if (text == nullptr) return false;
+  return true;
+}
+
+constexpr MessageTable kEnglishTexts = {
     "The maximum value must be greater than 0",                    // 0: chart run
     "The minimum value must lie between 0 and the maximum value",  // 1: chart run
     "The chart size and the bar width must be greater than 0, the bar gap and the 3D depth not "
@@ -38,7 +44,7 @@ constexpr std::array<const char*, 25> kEnglishTexts = {
     "This is not a file of chart layer",                // 24: reading a chart layer file
 };
 
-constexpr std::array<const char*, 25> kRussianTexts = {
+constexpr MessageTable kRussianTexts = {
     "Максимальное значение должно быть больше 0",                       // 0
     "Минимальное значение должно быть от 0 до максимального значения",  // 1
     "Размер диаграммы и ширина столбца должны быть больше 0, промежуток и глубина 3D не могут "
@@ -67,6 +73,8 @@ constexpr std::array<const char*, 25> kRussianTexts = {
     "Слой *.lyr|*.lyr",                                                     // 23
     "Это не файл слоя диаграмм",                                            // 24
 };
+
+static_assert(Whole(kEnglishTexts) && Whole(kRussianTexts), "a message without its text");
 
 }  // namespace
 
