@@ -16,12 +16,32 @@
 #include "engine/state.h"
 #include "platform/carto/map.h"
 #include "platform/runtime/vb.h"
+#include "platform/system/property_set.h"
 
 namespace Plotvik {
 
 using namespace platform;
 
 namespace {
+
+// The marker element of an existing chart: a group's first marker member, or the element.
+Ref<IMarkerElement> OldMarker(const Ref<IElement>& chart) {
+  if (const auto group = As<IGroupElement>(chart)) {
+    for (int32_t i = 0; i < group->ElementCount(); ++i) {
+      if (auto marker = As<IMarkerElement>(group->Element(i))) return marker;
+    }
+    return nullptr;
+  }
+  return As<IMarkerElement>(chart);
+}
+
+// Whether an element is a chart: its marker carries stored chart data.
+bool IsChart(const Ref<IElement>& element) {
+  const auto marker = OldMarker(element);
+  if (!marker) return false;
+  const Variant& data = Cast<IElementProperties>(marker)->CustomProperty();
+  return data.IsObject() && As<IPropertySet>(data.AsObject());
+}
 
 // The charts of a sub-layer as the run starts, by key: a group under the name of each of its
 // direct members, any other element under its own name, in container order. Charts drawn by
@@ -32,13 +52,18 @@ class ChartIndex {
     for (const auto& element : layer.Elements()) {
       const size_t entry = charts_.size();
       charts_.push_back({element, false});
+      bool keyed = false;
       if (const auto group = As<IGroupElement>(element)) {
-        for (int32_t i = 0; i < group->ElementCount(); ++i) Add(group->Element(i), entry);
+        for (int32_t i = 0; i < group->ElementCount(); ++i)
+          keyed = Add(group->Element(i), entry) || keyed;
       } else {
-        Add(element, entry);
+        keyed = Add(element, entry);
       }
+      if (!keyed && IsChart(element)) unkeyed_.push_back(element);
     }
   }
+  // The charts without a key, which no feature can find again.
+  const std::vector<Ref<IElement>>& Unkeyed() const { return unkeyed_; }
   // The first chart of that key not replaced yet, or empty. Features of the same key thus
   // take the old charts of that key one by one.
   Ref<IElement> Find(const std::string& key) {
@@ -61,12 +86,14 @@ class ChartIndex {
   }
 
  private:
-  void Add(const Ref<IElement>& element, size_t entry) {
+  // Files the chart under the element's name; false when it has none.
+  bool Add(const Ref<IElement>& element, size_t entry) {
     const auto properties = As<IElementProperties>(element);
-    if (!properties || properties->Name().empty()) return;
+    if (!properties || properties->Name().empty()) return false;
     auto& entries = byKey_[properties->Name()].entries;
     // A group with several members of one name is one chart of that key.
     if (entries.empty() || entries.back() != entry) entries.push_back(entry);
+    return true;
   }
   struct Chart {
     Ref<IElement> element;
@@ -78,6 +105,7 @@ class ChartIndex {
   };
   std::vector<Chart> charts_;
   std::unordered_map<std::string, Charts> byKey_;
+  std::vector<Ref<IElement>> unkeyed_;
 };
 
 // Everything one run works with.
@@ -137,21 +165,25 @@ Envelope MarkerBounds(const Ref<IGeometry>& at, const Ref<IMarkerSymbol>& symbol
   return bounds;
 }
 
-// The marker element of an existing chart: a group's first marker member, or the element.
-Ref<IMarkerElement> OldMarker(const Ref<IElement>& chart) {
-  if (const auto group = As<IGroupElement>(chart)) {
-    for (int32_t i = 0; i < group->ElementCount(); ++i) {
-      if (auto marker = As<IMarkerElement>(group->Element(i))) return marker;
-    }
-    return nullptr;
-  }
-  return As<IMarkerElement>(chart);
-}
+// One feature's chart as the run builds it, step by step.
+struct FeatureChart {
+  ChartValues values;
+  Ref<BarChartSymbol> symbol;
+  Ref<IMarkerSymbol> featureSymbol;  // empty when the renderer gives no marker symbol
+  Ref<Point> anchor;                 // the feature's anchor point
+  std::string key;
+  Ref<MarkerElement> element;
+  std::array<double, 2> offset{0, 0};
+  Ref<IElement> replaced;  // the old chart of the key in the chart sub-layer, or empty
+  Ref<GroupElement> group;
+};
 
-// The offset that puts the new chart's zero line on the old chart's anchor. The old chart is
-// measured on a copy of its symbol without its background, so that it keeps its leader; false
-// when its anchor cannot be found.
-bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const ChartValues& values,
+// The offset that puts the new chart's zero line on the old chart's anchor: the left edge of
+// its bounds, at the height where its zero line was drawn (the stored extents give that height
+// only for a chart drawn flat and unclamped). The old chart is measured on a copy of its
+// symbol without its background, so that it keeps its leader; false when its anchor cannot be
+// found.
+bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const FeatureChart& chart,
                        const Ref<IElement>& oldChart, std::array<double, 2>& offset) {
   const auto oldMarker = OldMarker(oldChart);
   if (!oldMarker) return false;
@@ -159,11 +191,17 @@ bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const ChartV
   if (const auto background = As<IMarkerBackgroundSupport>(oldSymbol)) {
     background->SetBackground(nullptr);
   }
-  const auto oldBounds =
-      New<Envelope>(MarkerBounds(oldMarker->Geometry(), oldSymbol, *run.display));
+  const auto oldPoint = oldMarker->Geometry();
+  const auto oldBounds = New<Envelope>(MarkerBounds(oldPoint, oldSymbol, *run.display));
   std::array<double, 2> oldAnchor{}, newAnchor{};
   if (!GetX0Y0(oldMarker, oldBounds, oldAnchor)) return false;
-  newAnchor = ZeroLineAnchor(chartBounds, values.lower, values.upper);
+  newAnchor = ZeroLineAnchor(chartBounds, chart.values.lower, chart.values.upper);
+  const auto oldChartSymbol = As<BarChartSymbol>(oldSymbol);
+  const auto oldAt = As<Point>(oldPoint);
+  if (oldChartSymbol && oldAt) {
+    oldAnchor[1] = oldChartSymbol->Geometry(*run.transformation, *oldAt).zeroY;
+    newAnchor[1] = chart.symbol->Geometry(*run.transformation, *chart.anchor).zeroY;
+  }
   offset = {oldAnchor[0] - newAnchor[0], oldAnchor[1] - newAnchor[1]};
   return true;
 }
@@ -181,19 +219,6 @@ void ResolveFields(Run& run, const Fields& fields) {
     run.keyIndex = fields.FindField(run.aliasName + "." + run.settings.KeyField);
   run.resolvedFields = &fields;
 }
-
-// One feature's chart as the run builds it, step by step.
-struct FeatureChart {
-  ChartValues values;
-  Ref<BarChartSymbol> symbol;
-  Ref<IMarkerSymbol> featureSymbol;  // empty when the renderer gives no marker symbol
-  Ref<Point> anchor;                 // the feature's anchor point
-  std::string key;
-  Ref<MarkerElement> element;
-  std::array<double, 2> offset{0, 0};
-  Ref<IElement> replaced;  // the old chart of the key in the chart sub-layer, or empty
-  Ref<GroupElement> group;
-};
 
 // The feature's values, its stored data and its chart symbol; false when it has no shape and
 // is skipped.
@@ -215,7 +240,7 @@ bool ReadChart(Run& run, const Feature& feature, FeatureChart& chart) {
   run.values[2] = chart.values.lower;
   for (size_t i = 0; i < n; ++i) {
     run.values[kFirstFieldValue + i] =
-        raw[i].IsNull() ? Variant(std::string(kNullValueText)) : raw[i];
+        IsNullValue(raw[i]) ? Variant(std::string(kNullValueText)) : raw[i];
   }
 
   run.line = 205;
@@ -266,9 +291,8 @@ void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
                                  : Envelope();
 
   run.line = 215;
-  const bool onOldAnchor =
-      run.refresh && run.position < 0 && oldChart &&
-      OffsetToOldAnchor(run, chartBounds, chart.values, oldChart, chart.offset);
+  const bool onOldAnchor = run.refresh && run.position < 0 && oldChart &&
+                           OffsetToOldAnchor(run, chartBounds, chart, oldChart, chart.offset);
   if (!onOldAnchor) {
     chart.offset = GetChartOffset(symbolBox, chartBounds, run.position, run.settings.LabelDistance);
   }
@@ -376,6 +400,7 @@ void Chart(Run& run) {
   const auto featureClass = run.layer->GetFeatureClass();
   std::string problem = ReadChartSettings(*run.dialog, run.settings);
   if (problem.empty()) problem = CheckChartFields(run.fieldNames, *featureClass);
+  if (problem.empty()) problem = CheckKeyField(run.settings.KeyField, *featureClass);
   if (problem.empty() && !run.fieldSymbols) problem = MessageTexts[kMsgSymbolMissing];
   if (!problem.empty()) {
     UserServices()->MsgBox(problem, msgbox::OKOnly | msgbox::Exclamation, "");
@@ -402,6 +427,8 @@ void Chart(Run& run) {
   run.line = 106;
   if (run.refresh) {
     run.charts.Build(*run.chartLayer);
+    // A chart without a key cannot be matched to its feature: it gives way to the new one.
+    for (const auto& chart : run.charts.Unkeyed()) run.chartLayer->DeleteElement(chart);
     if (run.position == kPlaceOverOldChartLayer && run.oldChartLayer)
       run.oldCharts.Build(*run.oldChartLayer);
   }

@@ -23,18 +23,22 @@ std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& setting
     }
     if (!numbersOk) notANumber = text;
   };
+  // A box is read only when the run uses it: the leader width for leaders, the label budget
+  // for labels.
   ChartSettings s;
+  s.ShowLeader = IsTicked(dialog.ChkShowLeader());
+  s.LabelDiagramm = IsTicked(dialog.ChkLabelDiagramm());
   double budget = 0;
   number(dialog.TxtMinValue(), s.MinValue);
   number(dialog.TxtMaxValue(), s.MaxValue);
   number(dialog.TxtNullValue(), s.NullValue);
-  number(dialog.TxtSignNumber(), budget);
+  if (s.LabelDiagramm) number(dialog.TxtSignNumber(), budget);
   number(dialog.txtChartSpacing(), s.Params.Spacing);
   number(dialog.TxtChartWidth(), s.Params.Width);
   number(dialog.TxtChartMarkerSize(), s.Params.Size);
   number(dialog.Txt3DThickness(), s.Params.Thickness);
   number(dialog.TxtLabelDistance(), s.LabelDistance);
-  number(dialog.TxtLeaderWidth(), s.LeaderWidth);
+  if (s.ShowLeader) number(dialog.TxtLeaderWidth(), s.LeaderWidth);
   number(dialog.TxtMinLabelValue(), s.MinLabelValue);
   if (!numbersOk) return MessageTexts[kMsgNotANumber] + "\"" + notANumber + "\"";
 
@@ -42,10 +46,8 @@ std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& setting
   s.Params.VerticalBars = true;
   s.Params.Display3D = IsTicked(dialog.Chk3D());
   s.KeyField = dialog.CmbKey();
-  s.ShowLeader = IsTicked(dialog.ChkShowLeader());
   s.LeaderColor = dialog.CmdLeaderColor();
   s.LeaderLineSymbol = dialog.pLeaderLineSymbol();
-  s.LabelDiagramm = IsTicked(dialog.ChkLabelDiagramm());
   s.LabelTextSymbol = dialog.pLabelTextSymbol();
   s.ZigZagLineSymbol = dialog.pZigZagLineSymbol();
   s.SaveLyrFile = IsTicked(dialog.ChkSaveLyrFile());
@@ -57,10 +59,13 @@ std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& setting
         s.Params.Thickness >= 0)) {
     return MessageTexts[kMsgChartDimensions];
   }
-  if (!(budget >= 0 && budget <= kMaxLabelBudget && budget == std::floor(budget))) {
+  // The budget is the text as a 16-bit integer, halves to even; a negative one gives labels
+  // of whole numbers.
+  try {
+    s.LabelBudget = ToInt16(budget);
+  } catch (const Error&) {
     return MessageTexts[kMsgLabelBudgetOutOfRange];
   }
-  s.LabelBudget = static_cast<int16_t>(budget);
   if (!s.ZigZagLineSymbol || (s.ShowLeader && !s.LeaderLineSymbol) ||
       (s.LabelDiagramm && !s.LabelTextSymbol)) {
     return MessageTexts[kMsgSymbolMissing];
@@ -87,6 +92,15 @@ std::string CheckChartFields(const std::vector<std::string>& fieldNames,
     if (!numeric) return MessageTexts[kMsgChartFieldMissing] + name;
   }
   return {};
+}
+
+std::string CheckKeyField(const std::string& keyField, const FeatureClass& featureClass) {
+  const Fields& fields = featureClass.GetFields();
+  if (fields.FindField(keyField) >= 0 ||
+      fields.FindField(featureClass.AliasName() + "." + keyField) >= 0) {
+    return {};
+  }
+  return MessageTexts[kMsgKeyFieldMissing] + keyField;
 }
 
 }  // namespace Plotvik

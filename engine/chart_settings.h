@@ -35,12 +35,10 @@ struct ChartSettings {
   std::string OldChartLayer;                              // CmbOldChartLayer
 };
 
-// The largest label budget that still makes sense (more characters than a double's text form
-// can fill with digits).
-inline constexpr int16_t kMaxLabelBudget = 22;
-
-// Reads and checks every setting of the run from the dialog. Returns the message of the first
-// failed check, or the empty text when the settings are sound (only then is `settings` whole).
+// Reads and checks the settings of the run from the dialog: every box that the run will read
+// (the leader width only with leaders, the label budget only with labels). Returns the message
+// of the first failed check, or the empty text when the settings are sound (only then is
+// `settings` whole).
 std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& settings);
 
 // Checks the chart fields against the layer's feature class: at least one, each a numeric (or
@@ -48,5 +46,9 @@ std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& setting
 // field or one of the keys stored beside the values. Returns the message, or the empty text.
 std::string CheckChartFields(const std::vector<std::string>& fieldNames,
                              const platform::FeatureClass& featureClass);
+
+// Checks that the key field names a field of the class, itself or after the class's alias name
+// and "."; returns the message, or the empty text.
+std::string CheckKeyField(const std::string& keyField, const platform::FeatureClass& featureClass);
 
 }  // namespace Plotvik

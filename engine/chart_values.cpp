@@ -15,6 +15,10 @@ double SignOf(double x) { return static_cast<double>((x > 0) - (x < 0)); }
 
 }  // namespace
 
+bool IsNullValue(const Variant& raw) {
+  return raw.IsNull() || (raw.IsNumeric() && !std::isfinite(raw.ToDouble()));
+}
+
 ChartValues ComputeChartValues(const std::vector<Variant>& raw, const ChartSettings& settings) {
   const double dMin = settings.MinValue, dMax = settings.MaxValue;
   ChartValues chart;
@@ -23,7 +27,7 @@ ChartValues ComputeChartValues(const std::vector<Variant>& raw, const ChartSetti
   double runningMax = 0, runningMin = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
     double value, bar;
-    if (raw[i].IsNull()) {
+    if (IsNullValue(raw[i])) {
       // A Null is drawn at the Null value as it stands: no clamping, no sign rule.
       value = bar = settings.NullValue;
     } else {

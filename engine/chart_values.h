@@ -11,6 +11,10 @@
 
 namespace Plotvik {
 
+// Whether a field value is drawn and stored as a Null value: Null itself, and NaN or an
+// infinity, which real datasets hold but no chart can show or place.
+bool IsNullValue(const platform::Variant& raw);
+
 // What one feature's chart shows, from its raw field values (Null where the field is Null).
 struct ChartValues {
   std::vector<double> bars;         // drawn values: clamped, sign kept; the Null value for a Null

@@ -45,6 +45,7 @@ enum EngineMessage : int {
   kMsgSymbolMissing = 22,
   kMsgLayerFilter = 23,
   kMsgNotChartLayerFile = 24,
+  kMsgKeyFieldMissing = 25,
   kEngineMessageCount
 };
 inline std::array<std::string, kEngineMessageCount> MessageTexts;
