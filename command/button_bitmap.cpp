@@ -34,6 +34,6 @@ platform::Picture DrawBitmap101() {
 
 }  // namespace
 
-platform::Ref<platform::HandleBitmap> LoadButtonBitmap() {
-  return platform::HandleBitmap::Make(DrawBitmap101());
+platform::Ref<platform::StdPicture> LoadButtonBitmap() {
+  return platform::New<platform::StdPicture>(DrawBitmap101());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The command's button bitmap (bitmap resource 101).
 
-#include "platform/framework/command.h"
+#include "platform/forms/picture.h"
 
 // Raises when the resource cannot be loaded.
-platform::Ref<platform::HandleBitmap> LoadButtonBitmap();
+platform::Ref<platform::StdPicture> LoadButtonBitmap();

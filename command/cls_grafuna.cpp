@@ -46,7 +46,7 @@ int32_t ClsGrafuna::Bitmap() {
   int32_t line = 0;
   try {
     line = 1;
-    return bitmap_->Handle();
+    return PictureHandle(bitmap_);
   } catch (...) {
     ReportInUnit("ICommand_Bitmap ", line);
     return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/grafuna_dialog.h"
+#include "platform/forms/picture.h"
 #include "platform/framework/command.h"
 
 // The class's own interface, _ClsGrafuna to the application.
@@ -56,7 +57,7 @@ class ClsGrafuna final : public IClsGrafuna, public platform::ICommand {
   GrafunaDialogFactory dialogFactory_;
   platform::Ref<platform::Application> m_pApp_;
   std::string Language_;
-  platform::Ref<platform::HandleBitmap> bitmap_;
+  platform::Ref<platform::StdPicture> bitmap_;
   std::shared_ptr<IGrafunaDialog> frmGrafuna_;
   // The map whose layers the loaded dialog lists.
   std::weak_ptr<platform::Map> listedMap_;

@@ -14,14 +14,15 @@ namespace platform {
 
 namespace {
 
-struct Bitmaps {
+struct Handles {
   std::mutex mutex;
   int32_t last = 0;
-  std::unordered_map<int32_t, std::weak_ptr<HandleBitmap>> live;
+  std::unordered_map<int32_t, std::weak_ptr<Object>> pictures;
+  std::unordered_map<const Object*, int32_t> handles;
 };
 
-Bitmaps& BitmapTable() {
-  static Bitmaps table;
+Handles& PictureHandles() {
+  static Handles table;
   return table;
 }
 
@@ -54,32 +55,33 @@ std::optional<Error> GetErrorInfo() {
 IClassFactory::~IClassFactory() = default;
 ICommand::~ICommand() = default;
 
-Ref<HandleBitmap> HandleBitmap::Make(Picture picture) {
-  auto& table = BitmapTable();
-  int32_t handle = 0;
-  {
-    std::lock_guard lock(table.mutex);
-    if (table.last == INT32_MAX) Raise(kErrOverflow, "HandleBitmap", "Out of bitmap handles");
-    handle = ++table.last;
+int32_t PictureHandle(const Ref<Object>& picture) {
+  if (!picture) RaiseObjectNotSet();
+  auto& table = PictureHandles();
+  std::lock_guard lock(table.mutex);
+  // A handle found by address is this picture's only while the picture it was given to
+  // lives: a new picture may take a dead one's address.
+  if (const auto found = table.handles.find(picture.get()); found != table.handles.end()) {
+    if (table.pictures[found->second].lock() == picture) return found->second;
+    table.pictures.erase(found->second);
+    table.handles.erase(found);
   }
-  // Made outside the lock, which the bitmap's destructor takes when anything below fails.
-  auto bitmap = New<HandleBitmap>(Key{}, std::move(picture), handle);
-  std::lock_guard lock(table.mutex);
-  table.live.emplace(handle, bitmap);
-  return bitmap;
+  if (table.last == INT32_MAX) Raise(kErrOverflow, "PictureHandle", "Out of picture handles");
+  const int32_t handle = ++table.last;
+  table.pictures.emplace(handle, picture);
+  table.handles.emplace(picture.get(), handle);
+  return handle;
 }
 
-Ref<HandleBitmap> HandleBitmap::FromHandle(int32_t handle) {
-  auto& table = BitmapTable();
+Ref<Object> PictureFromHandle(int32_t handle) {
+  auto& table = PictureHandles();
   std::lock_guard lock(table.mutex);
-  const auto found = table.live.find(handle);
-  return found == table.live.end() ? nullptr : Ref<HandleBitmap>(found->second.lock());
-}
-
-HandleBitmap::~HandleBitmap() {
-  auto& table = BitmapTable();
-  std::lock_guard lock(table.mutex);
-  table.live.erase(handle_);
+  const auto found = table.pictures.find(handle);
+  if (found == table.pictures.end()) return nullptr;
+  auto picture = found->second.lock();
+  // The address entry of a dead picture goes when a new picture takes that address.
+  if (!picture) table.pictures.erase(found);
+  return picture;
 }
 
 std::string ModulePathOf(const void* address) {

@@ -6,40 +6,25 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display/symbol_picture.h"
 #include "platform/framework/com.h"
 
 namespace platform {
 
-// A bitmap that crosses the command contract as a handle, as the host's bitmaps do: the
-// command hands out the handle of its button bitmap, and the application finds the picture
-// by it. A handle is valid while its bitmap lives and is never given out again.
-class HandleBitmap final : public virtual Object {
-  struct Key {};
-
- public:
-  static Ref<HandleBitmap> Make(Picture picture);
-  // The bitmap behind a live handle; empty for 0 and for a handle that is not (or no longer)
-  // one.
-  static Ref<HandleBitmap> FromHandle(int32_t handle);
-
-  HandleBitmap(Key, Picture picture, int32_t handle)
-      : picture_(std::move(picture)), handle_(handle) {}
-  ~HandleBitmap() override;
-  int32_t Handle() const { return handle_; }
-  const Picture& Image() const { return picture_; }
-
- private:
-  Picture picture_;
-  int32_t handle_;
-};
+// Bitmaps cross the command contract as handles, as the host's bitmaps do: the command hands
+// out the handle of its button picture, and the application finds the picture by it. A
+// picture keeps its handle while it lives; a handle is never given to another picture.
+// Raises 6 when the handles run out.
+int32_t PictureHandle(const Ref<Object>& picture);
+// The picture behind a live handle; empty for 0 and for a handle that is not (or no longer)
+// one.
+Ref<Object> PictureFromHandle(int32_t handle);
 
 class ICommand : public virtual Object {
  public:
   static constexpr platform::IID IID = MakeGuid("{36B06538-4437-11D1-B970-080009EE4E51}");
   ~ICommand() override;
 
-  // The handle of the button's bitmap (see BitmapHandles), 0 for none.
+  // The handle of the button's bitmap (see PictureHandle), 0 for none.
   virtual int32_t Bitmap() = 0;
   virtual std::string Caption() = 0;
   // The category the application lists the command under.
