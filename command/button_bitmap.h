@@ -3,5 +3,8 @@
 
 #include "platform/forms/picture.h"
 
+#include <functional>
+
 // Raises when the resource cannot be loaded.
 platform::Ref<platform::StdPicture> LoadButtonBitmap();
+using ButtonBitmapLoader = std::function<platform::Ref<platform::StdPicture>()>;

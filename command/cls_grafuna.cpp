@@ -1,6 +1,5 @@
 #include "command/cls_grafuna.h"
 
-#include "command/button_bitmap.h"
 #include "engine/error_handling.h"
 #include "engine/state.h"
 
@@ -17,12 +16,13 @@ void ReportInUnit(std::string_view literal, int32_t line) {
 
 }  // namespace
 
-ClsGrafuna::ClsGrafuna(GrafunaDialogFactory dialogFactory)
+ClsGrafuna::ClsGrafuna(GrafunaDialogFactory dialogFactory, const ButtonBitmapLoader& loadBitmap)
     : dialogFactory_(std::move(dialogFactory)) {
   int32_t line = 0;
   try {
     line = 1;
-    bitmap_ = LoadButtonBitmap();
+    bitmap_ = loadBitmap();
+    bitmapHandle_ = LeasePictureHandle(bitmap_);
     line = 2;
     Language_ = "English";
   } catch (...) {
@@ -32,6 +32,7 @@ ClsGrafuna::ClsGrafuna(GrafunaDialogFactory dialogFactory)
 
 ClsGrafuna::~ClsGrafuna() {
   m_pApp_ = nullptr;
+  bitmapHandle_ = nullptr;
   bitmap_ = nullptr;
   if (!frmGrafuna_) return;
   // A release cannot fail: whatever the dialog's unload raises ends here.
@@ -46,7 +47,7 @@ int32_t ClsGrafuna::Bitmap() {
   int32_t line = 0;
   try {
     line = 1;
-    return PictureHandle(bitmap_);
+    return bitmapHandle_->Handle();
   } catch (...) {
     ReportInUnit("ICommand_Bitmap ", line);
     return 0;

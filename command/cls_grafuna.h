@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "command/button_bitmap.h"
 #include "command/grafuna_dialog.h"
 #include "platform/forms/picture.h"
 #include "platform/framework/command.h"
@@ -27,7 +28,8 @@ class ClsGrafuna final : public IClsGrafuna, public platform::ICommand {
 
   // Loads the button bitmap and starts in English; a failure is reported and the object is
   // made all the same.
-  explicit ClsGrafuna(GrafunaDialogFactory dialogFactory = NewGrafunaDialog);
+  explicit ClsGrafuna(GrafunaDialogFactory dialogFactory = NewGrafunaDialog,
+                      const ButtonBitmapLoader& loadBitmap = LoadButtonBitmap);
   // Unloads the dialog when there is one.
   ~ClsGrafuna() override;
   ClsGrafuna(const ClsGrafuna&) = delete;
@@ -58,6 +60,7 @@ class ClsGrafuna final : public IClsGrafuna, public platform::ICommand {
   platform::Ref<platform::Application> m_pApp_;
   std::string Language_;
   platform::Ref<platform::StdPicture> bitmap_;
+  platform::Ref<platform::PictureHandleLease> bitmapHandle_;
   std::shared_ptr<IGrafunaDialog> frmGrafuna_;
   // The map whose layers the loaded dialog lists.
   std::weak_ptr<platform::Map> listedMap_;

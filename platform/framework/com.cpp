@@ -17,8 +17,7 @@ namespace {
 struct Handles {
   std::mutex mutex;
   int32_t last = 0;
-  std::unordered_map<int32_t, std::weak_ptr<Object>> pictures;
-  std::unordered_map<const Object*, int32_t> handles;
+  std::unordered_map<int32_t, const PictureHandleLease*> leases;
 };
 
 Handles& PictureHandles() {
@@ -55,33 +54,33 @@ std::optional<Error> GetErrorInfo() {
 IClassFactory::~IClassFactory() = default;
 ICommand::~ICommand() = default;
 
-int32_t PictureHandle(const Ref<Object>& picture) {
+Ref<PictureHandleLease> LeasePictureHandle(const Ref<Object>& picture) {
   if (!picture) RaiseObjectNotSet();
   auto& table = PictureHandles();
-  std::lock_guard lock(table.mutex);
-  // A handle found by address is this picture's only while the picture it was given to
-  // lives: a new picture may take a dead one's address.
-  if (const auto found = table.handles.find(picture.get()); found != table.handles.end()) {
-    if (table.pictures[found->second].lock() == picture) return found->second;
-    table.pictures.erase(found->second);
-    table.handles.erase(found);
+  int32_t handle = 0;
+  {
+    std::lock_guard lock(table.mutex);
+    if (table.last == INT32_MAX) Raise(kErrOverflow, "PictureHandle", "Out of picture handles");
+    handle = ++table.last;
   }
-  if (table.last == INT32_MAX) Raise(kErrOverflow, "PictureHandle", "Out of picture handles");
-  const int32_t handle = ++table.last;
-  table.pictures.emplace(handle, picture);
-  table.handles.emplace(picture.get(), handle);
-  return handle;
+  // Made here, outside the lock, which its destructor takes when anything below fails.
+  auto lease = New<PictureHandleLease>(PictureHandleLease::Key{}, picture, handle);
+  std::lock_guard lock(table.mutex);
+  table.leases.emplace(handle, lease.get());
+  return lease;
+}
+
+PictureHandleLease::~PictureHandleLease() {
+  auto& table = PictureHandles();
+  std::lock_guard lock(table.mutex);
+  table.leases.erase(handle_);
 }
 
 Ref<Object> PictureFromHandle(int32_t handle) {
   auto& table = PictureHandles();
   std::lock_guard lock(table.mutex);
-  const auto found = table.pictures.find(handle);
-  if (found == table.pictures.end()) return nullptr;
-  auto picture = found->second.lock();
-  // The address entry of a dead picture goes when a new picture takes that address.
-  if (!picture) table.pictures.erase(found);
-  return picture;
+  const auto found = table.leases.find(handle);
+  return found == table.leases.end() ? nullptr : found->second->Picture();
 }
 
 std::string ModulePathOf(const void* address) {
