@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/forms/picture.h"
+#include "platform/forms/resources.h"
 #include "platform/framework/command.h"
 
 namespace testing_support {
@@ -23,8 +23,13 @@ inline void ExpectButtonProperties(platform::ICommand& command) {
   EXPECT_EQ(command.Bitmap(), handle) << "one bitmap for the command's life";
   const auto bitmap = platform::As<platform::StdPicture>(platform::PictureFromHandle(handle));
   ASSERT_TRUE(bitmap) << handle;
-  EXPECT_EQ(bitmap->Width(), 32);
-  EXPECT_EQ(bitmap->Height(), 32);
+  // The bitmap resource 101, pixel for pixel.
+  const auto resource = platform::LoadResPicture(platform::Variant(int32_t{101}));
+  ASSERT_EQ(bitmap->Width(), resource->Width());
+  ASSERT_EQ(bitmap->Height(), resource->Height());
+  for (int y = 0; y < resource->Height(); ++y)
+    for (int x = 0; x < resource->Width(); ++x)
+      ASSERT_EQ(bitmap->Image().Pixel(x, y), resource->Image().Pixel(x, y)) << x << ", " << y;
 }
 
 }  // namespace testing_support
