@@ -137,6 +137,12 @@ TEST_F(LibraryBoundaryTest, ADamagedRegistryFileIsAClearErrorAndStaysAsItWas) {
   }
 }
 
+TEST_F(LibraryBoundaryTest, ShowsNothingButItsEntryPoints) {
+  // The engine inside keeps its own state, which no program's engine may bind to.
+  for (const char* inside : {"_ZN7Plotvik6pMxDocE", "_ZTI10ClsGrafuna"})
+    EXPECT_EQ(dlsym(handle_, inside), nullptr) << inside;
+}
+
 TEST_F(LibraryBoundaryTest, GivesTheFactoryOfItsOneClass) {
   Ref<Object> object;
   constexpr CLSID unknown = MakeGuid("{00000000-1111-2222-3333-444444444444}");
