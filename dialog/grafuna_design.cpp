@@ -15,7 +15,7 @@ namespace {
 // Bitmap resources of the design.
 constexpr const char* kIcon = "ICON";
 constexpr const char* kRefresh = "REFRESH";
-constexpr const char* kCalc = "CALC";
+constexpr const char* kCalc = "CALCULATOR";
 constexpr const char* kUp = "UP";
 constexpr const char* kDown = "DOWN";
 constexpr const char* kUnlocked = "UNLOCKED";
@@ -130,7 +130,7 @@ std::vector<platform::ControlDesign> Controls() {
   add(Ctl(K::MSListBox, "LstFields", {120, 1080, 2520, 2760})
           .In("Frame1")
           .Set("ColumnCount", 2)
-          .Set("ColumnWidths", "0 pt")
+          .Set("ColumnWidths", ";0 pt")
           .Set("MultiSelect", 2));
   add(Ctl(K::CommandButton, "CmdFieldsTo", {2730, 1560, 450, kButtonH}).In("Frame1").Caption(">"));
   add(Ctl(K::CommandButton, "CmdFieldsBack", {2730, 2040, 450, kButtonH})
@@ -142,7 +142,6 @@ std::vector<platform::ControlDesign> Controls() {
   add(Ctl(K::ListView, "LstViewFields", {3270, 1080, 4860, 2760})
           .In("Frame1")
           .Set("View", 3)
-          .Set("HideColumnHeaders", false)
           .Set("MultiSelect", true)
           .Set("FullRowSelect", true)
           .Set("Icons", "ImageList1")
@@ -168,58 +167,58 @@ std::vector<platform::ControlDesign> Controls() {
           .Value(false)
           .Hidden());
 
-  add(Ctl(K::Frame, "Frame2", {120, 4440, 4560, 2235}).In("SSTab", kTabGeneral).Caption(""));
-  add(Ctl(K::Label, "LblChartMarkerSize", {120, 210, 1860, kLabelH})
+  add(Ctl(K::Frame, "Frame2", {120, 4440, 4620, 2235}).In("SSTab", kTabGeneral).Caption(""));
+  add(Ctl(K::Label, "LblChartMarkerSize", {120, 210, 2220, kLabelH})
           .In("Frame2")
           .Caption("Размер диаграммы"));
-  add(Ctl(K::TextBox, "TxtChartMarkerSize", {2040, 180, 720, kTextH}).In("Frame2").Text("48"));
-  add(Ctl(K::MSSpinButton, "SpinBtnChartSize", {2760, 180, 255, kTextH})
+  add(Ctl(K::TextBox, "TxtChartMarkerSize", {2400, 180, 720, kTextH}).In("Frame2").Text("48"));
+  add(Ctl(K::MSSpinButton, "SpinBtnChartSize", {3120, 180, 255, kTextH})
           .In("Frame2")
           .Set("Min", 1)
           .Set("Max", 999999999)
           .Value(48));
-  add(Ctl(K::TextBox, "TxtChartMarkerSizeMM", {3090, 180, 720, kTextH})
+  add(Ctl(K::TextBox, "TxtChartMarkerSizeMM", {3450, 180, 660, kTextH})
           .In("Frame2")
           .BackColor(platform::kSysButtonFace)
           .Text("16.9"));
-  add(Ctl(K::Label, "LblChartSizeMM", {3870, 210, 450, kLabelH}).In("Frame2").Caption("mm"));
-  add(Ctl(K::Label, "LblMaxValue", {120, 600, 1860, kLabelH})
+  add(Ctl(K::Label, "LblChartSizeMM", {4170, 210, 330, kLabelH}).In("Frame2").Caption("mm"));
+  add(Ctl(K::Label, "LblMaxValue", {120, 600, 2220, kLabelH})
           .In("Frame2")
           .Caption("Макс. значение по модулю"));
-  add(Ctl(K::TextBox, "TxtMaxValue", {2040, 570, 1200, kTextH}).In("Frame2").Text("20"));
-  add(PictureButton("CmdCalcMax", {3300, 570, 330, kTextH}, "Frame2", kCalc));
-  add(Ctl(K::Label, "LblMinValue", {120, 990, 1860, kLabelH})
+  add(Ctl(K::TextBox, "TxtMaxValue", {2400, 570, 1080, kTextH}).In("Frame2").Text("20"));
+  add(PictureButton("CmdCalcMax", {3540, 570, 330, kTextH}, "Frame2", kCalc));
+  add(Ctl(K::Label, "LblMinValue", {120, 990, 2220, kLabelH})
           .In("Frame2")
           .Caption("Мин. значение по модулю"));
-  add(Ctl(K::TextBox, "TxtMinValue", {2040, 960, 1200, kTextH}).In("Frame2").Text("0.1"));
-  add(PictureButton("CmdCalcMin", {3300, 960, 330, kTextH}, "Frame2", kCalc));
-  add(Ctl(K::Label, "LblMinValueMM", {120, 1380, 1860, kLabelH}).In("Frame2").Caption("на карте"));
-  add(Ctl(K::TextBox, "TxtMinValueMM", {2040, 1350, 1200, kTextH}).In("Frame2").Text(""));
-  add(Ctl(K::Label, "LblMinValueMM2", {3300, 1380, 360, kLabelH}).In("Frame2").Caption("mm"));
+  add(Ctl(K::TextBox, "TxtMinValue", {2400, 960, 1080, kTextH}).In("Frame2").Text("0.1"));
+  add(PictureButton("CmdCalcMin", {3540, 960, 330, kTextH}, "Frame2", kCalc));
+  add(Ctl(K::Label, "LblMinValueMM", {120, 1380, 2220, kLabelH}).In("Frame2").Caption("на карте"));
+  add(Ctl(K::TextBox, "TxtMinValueMM", {2400, 1350, 1080, kTextH}).In("Frame2").Text(""));
+  add(Ctl(K::Label, "LblMinValueMM2", {3540, 1380, 360, kLabelH}).In("Frame2").Caption("mm"));
   // The lock sits at the right between the minimum row and the millimetre row; the two
   // brackets join it to the ends of those rows.
-  add(Ctl(K::MSToggleButton, "TglBtnLockMin", {3998, 1178, 255, 255})
+  add(Ctl(K::MSToggleButton, "TglBtnLockMin", {4163, 1178, 255, 255})
           .In("Frame2")
           .Caption("")
           .Value(false)
           .Picture(kUnlocked)
           .ToolTip("зафиксировать масштаб"));
-  add(Ctl(K::Line, "Line1", 0, {}).In("Frame2").Line(3690, 1110, 4125, 1110));
-  add(Ctl(K::Line, "Line1", 1, {}).In("Frame2").Line(4125, 1110, 4125, 1178));
-  add(Ctl(K::Line, "Line2", 0, {}).In("Frame2").Line(3720, 1500, 4125, 1500));
-  add(Ctl(K::Line, "Line2", 1, {}).In("Frame2").Line(4125, 1500, 4125, 1433));
-  add(Ctl(K::Label, "LblNullValue", {120, 1770, 1860, kLabelH}).In("Frame2").Caption("NULL ="));
-  add(Ctl(K::TextBox, "TxtNullValue", {2040, 1740, 1200, kTextH}).In("Frame2").Text("0"));
+  add(Ctl(K::Line, "Line1", 0, {}).In("Frame2").Line(3930, 1110, 4290, 1110));
+  add(Ctl(K::Line, "Line1", 1, {}).In("Frame2").Line(4290, 1110, 4290, 1178));
+  add(Ctl(K::Line, "Line2", 0, {}).In("Frame2").Line(3960, 1500, 4290, 1500));
+  add(Ctl(K::Line, "Line2", 1, {}).In("Frame2").Line(4290, 1500, 4290, 1433));
+  add(Ctl(K::Label, "LblNullValue", {120, 1770, 2220, kLabelH}).In("Frame2").Caption("NULL ="));
+  add(Ctl(K::TextBox, "TxtNullValue", {2400, 1740, 1080, kTextH}).In("Frame2").Text("0"));
 
-  add(Ctl(K::Frame, "Frame6", {4800, 4440, 2520, 2235}).In("SSTab", kTabGeneral).Caption(""));
-  add(Ctl(K::CommandButton, "CmdLoadLegend", {120, 210, 2280, 420})
+  add(Ctl(K::Frame, "Frame6", {4860, 4440, 2460, 2235}).In("SSTab", kTabGeneral).Caption(""));
+  add(Ctl(K::CommandButton, "CmdLoadLegend", {120, 210, 2220, 420})
           .In("Frame6")
           .Caption("Загрузить легенду"));
-  add(Ctl(K::MSCheckBox, "ChkAutoMapping", {120, 750, 2280, 420})
+  add(Ctl(K::MSCheckBox, "ChkAutoMapping", {120, 750, 2220, 420})
           .In("Frame6")
           .Caption("Автоматический выбор полей")
           .Value(true));
-  add(Ctl(K::MSCheckBox, "ChkSaveLyrFile", {120, 1260, 2280, 420})
+  add(Ctl(K::MSCheckBox, "ChkSaveLyrFile", {120, 1260, 2220, 420})
           .In("Frame6")
           .Caption("Сохранять легенду в *.Lyr")
           .Value(false));
@@ -351,13 +350,13 @@ std::vector<platform::ControlDesign> Controls() {
       add(GridOption(item));
     }
   }
-  add(Ctl(K::Label, "Label1", {2460, 600, 1620, kLabelH})
+  add(Ctl(K::Label, "Label1", {2460, 540, 1620, 450})
           .In("FrameChartPosition")
           .Caption("Удаление от маркера"));
-  add(Ctl(K::TextBox, "TxtLabelDistance", {2460, 900, 780, kTextH})
+  add(Ctl(K::TextBox, "TxtLabelDistance", {2460, 1050, 780, kTextH})
           .In("FrameChartPosition")
           .Text("0"));
-  add(Ctl(K::Label, "Label3", {3300, 930, 780, kLabelH})
+  add(Ctl(K::Label, "Label3", {3300, 1080, 780, kLabelH})
           .In("FrameChartPosition")
           .Caption("map Units"));
   add(Ctl(K::MSComboBox, "CmbOldChartLayer", {240, 3270, 3780, kComboH})
@@ -411,7 +410,6 @@ std::vector<platform::ControlDesign> Controls() {
   add(Ctl(K::ListView, "LstViewLegend", {3000, 1620, 5700, 2040})
           .In("Frame8")
           .Set("View", 3)
-          .Set("HideColumnHeaders", false)
           .Set("FullRowSelect", true)
           .Column("Description", "подпись в легенде", Himetric(6068))
           .Column("Field", "Поле", Himetric(2540)));
@@ -433,13 +431,13 @@ std::vector<platform::ControlDesign> Controls() {
     };
     constexpr std::array<Tool, 8> kTools = {{
         {"CmdIdentityGraphics", "IDENTIFY", true},
-        {"CmdRemoveLabels", "REMOVELABELS", true},
-        {"CmdSaveGraphicsLayerToFile", "SAVEGRAPHICS", true},
-        {"CmdLoadGraphicsLayerFromFile", "LOADGRAPHICS", true},
-        {"CmdSaveLegend", "SAVELEGEND", true},
-        {"CmdMultyFieldsDelete", "DELETEFIELDS", false},
-        {"CmdSaveParam", "SAVEPARAM", true},
-        {"CmdLoadParam", "LOADPARAM", true},
+        {"CmdRemoveLabels", "REMOVE_LABELS", true},
+        {"CmdSaveGraphicsLayerToFile", "SAVE_GRAPHICS", true},
+        {"CmdLoadGraphicsLayerFromFile", "LOAD_GRAPHICS", true},
+        {"CmdSaveLegend", "SAVE_LEGEND", true},
+        {"CmdMultyFieldsDelete", "FIELDS_DELETE", false},
+        {"CmdSaveParam", "SAVE_PARAM", true},
+        {"CmdLoadParam", "LOAD_PARAM", true},
     }};
     for (int32_t i = 0; i < 8; ++i) {
       auto button = PictureButton(kTools[i].name, {120, 120 + 480 * i, 450, 450}, "Frame5",

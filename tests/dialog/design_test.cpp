@@ -65,7 +65,8 @@ const std::vector<Expected>& Layout() {
          K::MSListBox,
          "Frame1",
          N,
-         {{"ColumnCount", I(2)}, {"ColumnWidths", "0 pt"}, {"MultiSelect", I(2)}}},
+         // The field index rides in the hidden second column, the names show.
+         {{"ColumnCount", I(2)}, {"ColumnWidths", ";0 pt"}, {"MultiSelect", I(2)}}},
         {"CmdFieldsTo", N, K::CommandButton, "Frame1", N, {{"Caption", ">"}}},
         {"CmdFieldsBack", N, K::CommandButton, "Frame1", N, {{"Caption", "<"}}},
         {"CmdFieldsBackAll", N, K::CommandButton, "Frame1", N, {{"Caption", "<<"}}},
