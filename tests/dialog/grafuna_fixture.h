@@ -22,7 +22,7 @@ platform::Ref<platform::FeatureLayer> MakeLayer(
     int featureCount = 3);
 
 class GrafunaTest : public ::testing::Test {
- protected:
+ public:
   GrafunaTest();
   ~GrafunaTest() override;
 
