@@ -17,6 +17,7 @@
 
 #include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
+#include "engine/placement.h"
 #include "engine/state.h"
 #include "platform/carto/map.h"
 #include "platform/runtime/vb.h"
@@ -107,7 +108,9 @@ struct World {
   }
   ~World() { Plotvik::DetachEngine(); }
   void Run(bool refresh) {
-    Plotvik::PlotviksGraphElement(layer, refresh ? -1 : 0, false, refresh, kFields, symbols);
+    Plotvik::PlotviksGraphElement(
+        layer, refresh ? Plotvik::kPlaceKeepOldPlacement : Plotvik::kPlaceNoOffset, false, refresh,
+        kFields, symbols);
   }
   Ref<GraphicsSubLayer> Charts() const {
     return doc->FocusMap()->BasicGraphicsLayer()->FindLayer("Points_charts");

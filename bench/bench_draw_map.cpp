@@ -11,6 +11,7 @@
 
 #include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
+#include "engine/placement.h"
 #include "engine/state.h"
 #include "platform/carto/export.h"
 
@@ -81,7 +82,7 @@ void BM_DrawMapOfCharts(benchmark::State& state) {
   dialog.labelDistance = "300";
   Plotvik::AttachEngine(app, &dialog);
   SetUserServices(New<ScriptedUserServices>());
-  Plotvik::PlotviksGraphElement(layer, 1, false, false, kFields, FieldSymbols());
+  Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceEast, false, false, kFields, FieldSymbols());
   auto charts = map->BasicGraphicsLayer()->FindLayer("grid_charts");
   if (!charts || charts->ElementCount() != n) {
     state.SkipWithError("the chart run did not make every chart");

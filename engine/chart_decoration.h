@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "engine/chart_run.h"
+#include "engine/chart_settings.h"
+#include "engine/chart_values.h"
 #include "platform/carto/graphics.h"
 
 namespace Plotvik {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/chart_data.h"
 #include "engine/error_handling.h"
 #include "platform/framework/framework.h"
 #include "platform/runtime/vb.h"
@@ -122,9 +123,8 @@ bool GetX0Y0(const Ref<IElement>& element, const Ref<Envelope>& bounds,
       line = 20;
       double vmax = 0, vmin = 0;  // a missing key counts as 0
       for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
-        const std::string key = UCase(names[i]);
-        if (key == "#VMAX#") vmax = values[i].ToDouble();
-        if (key == "#VMIN#") vmin = values[i].ToDouble();
+        if (EqualsIgnoreCase(names[i], kVmaxKey)) vmax = values[i].ToDouble();
+        if (EqualsIgnoreCase(names[i], kVminKey)) vmin = values[i].ToDouble();
       }
       line = 30;
       anchor = ZeroLineAnchor(*bounds, vmin, vmax);

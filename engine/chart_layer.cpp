@@ -2,6 +2,7 @@
 
 #include "engine/error_handling.h"
 #include "engine/map_layers.h"
+#include "engine/placement.h"
 #include "engine/state.h"
 
 namespace Plotvik {
@@ -20,7 +21,7 @@ bool KartovGraphicsLayer(Ref<GraphicsSubLayer>& chartLayer, Ref<GraphicsSubLayer
     // The old chart sub-layer is looked up before the chart sub-layer is touched, so that a
     // missing one leaves the map as it was.
     line = 2;
-    if (positionCode == -2) {
+    if (positionCode == kPlaceOverOldChartLayer) {
       if (!GraphicLayerExists(oldChartLayerName)) {
         UserServices()->MsgBox(MessageTexts[kMsgLayerNotExist] + oldChartLayerName,
                                msgbox::OKOnly | msgbox::Exclamation,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/chart_data.h"
 #include "engine/chart_decoration.h"
 #include "engine/chart_elements.h"
 #include "engine/chart_layer.h"
@@ -15,6 +16,7 @@
 #include "engine/state.h"
 #include "platform/carto/map.h"
 #include "platform/runtime/vb.h"
+#include "platform/system/property_set.h"
 
 namespace Plotvik {
 
@@ -22,11 +24,24 @@ using namespace platform;
 
 namespace {
 
-// Keys stored before the field values in every chart's data, in this order.
-const std::array<const char*, 3> kStoredKeys = {"LayerName", "#Vmax#", "#Vmin#"};
-const char kNullText[] = "<Null>";
+// The marker element of an existing chart: a group's first marker member, or the element.
+Ref<IMarkerElement> OldMarker(const Ref<IElement>& chart) {
+  if (const auto group = As<IGroupElement>(chart)) {
+    for (int32_t i = 0; i < group->ElementCount(); ++i) {
+      if (auto marker = As<IMarkerElement>(group->Element(i))) return marker;
+    }
+    return nullptr;
+  }
+  return As<IMarkerElement>(chart);
+}
 
-double SignOf(double x) { return static_cast<double>((x > 0) - (x < 0)); }
+// Whether an element is a chart: its marker carries stored chart data.
+bool IsChart(const Ref<IElement>& element) {
+  const auto marker = OldMarker(element);
+  if (!marker) return false;
+  const Variant& data = Cast<IElementProperties>(marker)->CustomProperty();
+  return data.IsObject() && As<IPropertySet>(data.AsObject());
+}
 
 // The charts of a sub-layer as the run starts, by key: a group under the name of each of its
 // direct members, any other element under its own name, in container order. Charts drawn by
@@ -37,13 +52,18 @@ class ChartIndex {
     for (const auto& element : layer.Elements()) {
       const size_t entry = charts_.size();
       charts_.push_back({element, false});
+      bool keyed = false;
       if (const auto group = As<IGroupElement>(element)) {
-        for (int32_t i = 0; i < group->ElementCount(); ++i) Add(group->Element(i), entry);
+        for (int32_t i = 0; i < group->ElementCount(); ++i)
+          keyed = Add(group->Element(i), entry) || keyed;
       } else {
-        Add(element, entry);
+        keyed = Add(element, entry);
       }
+      if (!keyed && IsChart(element)) unkeyed_.push_back(element);
     }
   }
+  // The charts without a key, which no feature can find again.
+  const std::vector<Ref<IElement>>& Unkeyed() const { return unkeyed_; }
   // The first chart of that key not replaced yet, or empty. Features of the same key thus
   // take the old charts of that key one by one.
   Ref<IElement> Find(const std::string& key) {
@@ -66,12 +86,14 @@ class ChartIndex {
   }
 
  private:
-  void Add(const Ref<IElement>& element, size_t entry) {
+  // Files the chart under the element's name; false when it has none.
+  bool Add(const Ref<IElement>& element, size_t entry) {
     const auto properties = As<IElementProperties>(element);
-    if (!properties || properties->Name().empty()) return;
+    if (!properties || properties->Name().empty()) return false;
     auto& entries = byKey_[properties->Name()].entries;
     // A group with several members of one name is one chart of that key.
     if (entries.empty() || entries.back() != entry) entries.push_back(entry);
+    return true;
   }
   struct Chart {
     Ref<IElement> element;
@@ -83,6 +105,7 @@ class ChartIndex {
   };
   std::vector<Chart> charts_;
   std::unordered_map<std::string, Charts> byKey_;
+  std::vector<Ref<IElement>> unkeyed_;
 };
 
 // Everything one run works with.
@@ -142,21 +165,25 @@ Envelope MarkerBounds(const Ref<IGeometry>& at, const Ref<IMarkerSymbol>& symbol
   return bounds;
 }
 
-// The marker element of an existing chart: a group's first marker member, or the element.
-Ref<IMarkerElement> OldMarker(const Ref<IElement>& chart) {
-  if (const auto group = As<IGroupElement>(chart)) {
-    for (int32_t i = 0; i < group->ElementCount(); ++i) {
-      if (auto marker = As<IMarkerElement>(group->Element(i))) return marker;
-    }
-    return nullptr;
-  }
-  return As<IMarkerElement>(chart);
-}
+// One feature's chart as the run builds it, step by step.
+struct FeatureChart {
+  ChartValues values;
+  Ref<BarChartSymbol> symbol;
+  Ref<IMarkerSymbol> featureSymbol;  // empty when the renderer gives no marker symbol
+  Ref<Point> anchor;                 // the feature's anchor point
+  std::string key;
+  Ref<MarkerElement> element;
+  std::array<double, 2> offset{0, 0};
+  Ref<IElement> replaced;  // the old chart of the key in the chart sub-layer, or empty
+  Ref<GroupElement> group;
+};
 
-// The offset that puts the new chart's zero line on the old chart's anchor. The old chart is
-// measured on a copy of its symbol without its background, so that it keeps its leader; false
-// when its anchor cannot be found.
-bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const ChartValues& values,
+// The offset that puts the new chart's zero line on the old chart's anchor: the left edge of
+// its bounds, at the height where its zero line was drawn (the stored extents give that height
+// only for a chart drawn flat and unclamped). The old chart is measured on a copy of its
+// symbol without its background, so that it keeps its leader; false when its anchor cannot be
+// found.
+bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const FeatureChart& chart,
                        const Ref<IElement>& oldChart, std::array<double, 2>& offset) {
   const auto oldMarker = OldMarker(oldChart);
   if (!oldMarker) return false;
@@ -164,11 +191,17 @@ bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const ChartV
   if (const auto background = As<IMarkerBackgroundSupport>(oldSymbol)) {
     background->SetBackground(nullptr);
   }
-  const auto oldBounds =
-      New<Envelope>(MarkerBounds(oldMarker->Geometry(), oldSymbol, *run.display));
+  const auto oldPoint = oldMarker->Geometry();
+  const auto oldBounds = New<Envelope>(MarkerBounds(oldPoint, oldSymbol, *run.display));
   std::array<double, 2> oldAnchor{}, newAnchor{};
   if (!GetX0Y0(oldMarker, oldBounds, oldAnchor)) return false;
-  newAnchor = ZeroLineAnchor(chartBounds, values.lower, values.upper);
+  newAnchor = ZeroLineAnchor(chartBounds, chart.values.lower, chart.values.upper);
+  const auto oldChartSymbol = As<BarChartSymbol>(oldSymbol);
+  const auto oldAt = As<Point>(oldPoint);
+  if (oldChartSymbol && oldAt) {
+    oldAnchor[1] = oldChartSymbol->Geometry(*run.transformation, *oldAt).zeroY;
+    newAnchor[1] = chart.symbol->Geometry(*run.transformation, *chart.anchor).zeroY;
+  }
   offset = {oldAnchor[0] - newAnchor[0], oldAnchor[1] - newAnchor[1]};
   return true;
 }
@@ -187,13 +220,14 @@ void ResolveFields(Run& run, const Fields& fields) {
   run.resolvedFields = &fields;
 }
 
-// One feature's chart group, added to the chart sub-layer only when it is whole.
-void ChartFeature(Run& run, const Feature& feature) {
+// The feature's values, its stored data and its chart symbol; false when it has no shape and
+// is skipped.
+bool ReadChart(Run& run, const Feature& feature, FeatureChart& chart) {
   run.line = 201;
   const Ref<IGeometry>& shape = feature.ShapeRef();
   if (!shape || shape->IsEmpty()) {
     ++run.withoutShape;
-    return;
+    return false;
   }
   ResolveFields(run, feature.GetFields());
 
@@ -201,82 +235,105 @@ void ChartFeature(Run& run, const Feature& feature) {
   const size_t n = run.fieldNames.size();
   std::vector<Variant> raw(n);
   for (size_t i = 0; i < n; ++i) raw[i] = feature.Value(run.fieldIndexes[i]);
-  const ChartValues chartValues = ComputeChartValues(raw, run.settings);
-  run.values[1] = chartValues.upper;
-  run.values[2] = chartValues.lower;
+  chart.values = ComputeChartValues(raw, run.settings);
+  run.values[1] = chart.values.upper;
+  run.values[2] = chart.values.lower;
   for (size_t i = 0; i < n; ++i) {
-    run.values[kStoredKeys.size() + i] = raw[i].IsNull() ? Variant(kNullText) : raw[i];
+    run.values[kFirstFieldValue + i] =
+        IsNullValue(raw[i]) ? Variant(std::string(kNullValueText)) : raw[i];
   }
 
   run.line = 205;
-  const auto symbol = Cast<BarChartSymbol>(MakeBarChartSymbol(
-      chartValues.bars, run.fieldSymbols, run.settings.MaxValue, run.settings.Params));
+  chart.symbol = Cast<BarChartSymbol>(MakeBarChartSymbol(
+      chart.values.bars, run.fieldSymbols, run.settings.MaxValue, run.settings.Params));
 
   run.line = 207;
-  Ref<IMarkerSymbol> featureSymbol;
-  if (run.renderer) featureSymbol = As<IMarkerSymbol>(run.renderer->SymbolByFeature(feature));
-  if (!featureSymbol) ++run.withoutMarker;
+  if (run.renderer) chart.featureSymbol = As<IMarkerSymbol>(run.renderer->SymbolByFeature(feature));
+  if (!chart.featureSymbol) ++run.withoutMarker;
+  return true;
+}
 
+// Placement: the chart element at the feature's anchor, named by its key and carrying its
+// data, moved onto the old chart's anchor or by the offset of the position code.
+void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
   run.line = 208;
-  const Ref<Point> anchor = GetCenterPoint(shape);
-  auto chart = New<MarkerElement>();
-  chart->SetGeometry(anchor);
-  chart->SetSymbol(symbol);
+  chart.anchor = GetCenterPoint(feature.ShapeRef());
+  chart.element = New<MarkerElement>();
+  chart.element->SetGeometry(chart.anchor);
+  chart.element->SetSymbol(chart.symbol);
 
   run.line = 209;
-  std::string key;
   if (run.keyIndex >= 0) {
     const Variant& keyValue = feature.Value(run.keyIndex);
     if (keyValue.IsNull()) {
       ++run.withNullKey;
     } else {
-      key = keyValue.ToText();
+      chart.key = keyValue.ToText();
     }
   }
-  chart->SetName(key);
+  chart.element->SetName(chart.key);
   run.line = 210;
-  SetElementProperties(chart, run.names, run.values);
+  SetElementProperties(chart.element, run.names, run.values);
 
   run.line = 211;
-  Ref<IElement> replaced, oldChart;
+  Ref<IElement> oldChart;
   if (run.refresh) {
-    replaced = run.charts.Find(key);
-    oldChart = run.position == -2 ? run.oldCharts.Find(key) : replaced;
+    chart.replaced = run.charts.Find(chart.key);
+    oldChart =
+        run.position == kPlaceOverOldChartLayer ? run.oldCharts.Find(chart.key) : chart.replaced;
   }
 
   run.line = 214;
   Envelope chartBounds;
-  chart->QueryBounds(*run.display, chartBounds);
-  const Envelope symbolBox =
-      featureSymbol ? MarkerBounds(anchor, featureSymbol, *run.display) : Envelope();
+  chart.element->QueryBounds(*run.display, chartBounds);
+  const Envelope symbolBox = chart.featureSymbol
+                                 ? MarkerBounds(chart.anchor, chart.featureSymbol, *run.display)
+                                 : Envelope();
 
   run.line = 215;
-  std::array<double, 2> offset{0, 0};
   const bool onOldAnchor = run.refresh && run.position < 0 && oldChart &&
-                           OffsetToOldAnchor(run, chartBounds, chartValues, oldChart, offset);
+                           OffsetToOldAnchor(run, chartBounds, chart, oldChart, chart.offset);
   if (!onOldAnchor) {
-    offset = GetChartOffset(symbolBox, chartBounds, run.position, run.settings.LabelDistance);
+    chart.offset = GetChartOffset(symbolBox, chartBounds, run.position, run.settings.LabelDistance);
   }
   run.line = 216;
-  chart->Move(offset[0], offset[1]);
+  chart.element->Move(chart.offset[0], chart.offset[1]);
+}
 
+// Decoration: the chart element moved into its group, its leader, value labels and break
+// marks.
+void DecorateChart(Run& run, FeatureChart& chart) {
   run.line = 220;
-  auto group = New<GroupElement>();
-  run.chartLayer->MoveElementToGroup(chart, group);
+  chart.group = New<GroupElement>();
+  run.chartLayer->MoveElementToGroup(chart.element, chart.group);
 
   run.line = 221;
-  SetUpLeader(*chart, symbol, *anchor, run.refresh, run.tolerance, run.settings);
-  const Point at(anchor->X() + offset[0], anchor->Y() + offset[1]);
-  AddLabelsAndBreakMarks(*run.chartLayer, group, *symbol, at, *run.transformation, chartValues,
-                         run.settings, run.made);
+  SetUpLeader(*chart.element, chart.symbol, *chart.anchor, run.refresh, run.tolerance,
+              run.settings);
+  const Point at(chart.anchor->X() + chart.offset[0], chart.anchor->Y() + chart.offset[1]);
+  AddLabelsAndBreakMarks(*run.chartLayer, chart.group, *chart.symbol, at, *run.transformation,
+                         chart.values, run.settings, run.made);
+}
 
+// Replacement: the old chart of the key gives way to the whole new group.
+void ReplaceChart(Run& run, const FeatureChart& chart) {
   run.line = 222;
-  if (replaced) {
-    if (run.chartLayer->Contains(replaced.get())) run.chartLayer->DeleteElement(replaced);
-    run.charts.MarkReplaced(key);
+  if (chart.replaced) {
+    if (run.chartLayer->Contains(chart.replaced.get()))
+      run.chartLayer->DeleteElement(chart.replaced);
+    run.charts.MarkReplaced(chart.key);
   }
-  run.chartLayer->AddElement(group, 0);
-  run.lastSymbol = symbol;
+  run.chartLayer->AddElement(chart.group, 0);
+  run.lastSymbol = chart.symbol;
+}
+
+// One feature's chart group, added to the chart sub-layer only when it is whole.
+void ChartFeature(Run& run, const Feature& feature) {
+  FeatureChart chart;
+  if (!ReadChart(run, feature, chart)) return;
+  PlaceChart(run, feature, chart);
+  DecorateChart(run, chart);
+  ReplaceChart(run, chart);
 }
 
 // Takes back what a failed feature put into the container.
@@ -343,6 +400,7 @@ void Chart(Run& run) {
   const auto featureClass = run.layer->GetFeatureClass();
   std::string problem = ReadChartSettings(*run.dialog, run.settings);
   if (problem.empty()) problem = CheckChartFields(run.fieldNames, *featureClass);
+  if (problem.empty()) problem = CheckKeyField(run.settings.KeyField, *featureClass);
   if (problem.empty() && !run.fieldSymbols) problem = MessageTexts[kMsgSymbolMissing];
   if (!problem.empty()) {
     UserServices()->MsgBox(problem, msgbox::OKOnly | msgbox::Exclamation, "");
@@ -350,7 +408,7 @@ void Chart(Run& run) {
   }
 
   run.line = 103;
-  run.names.assign(kStoredKeys.begin(), kStoredKeys.end());
+  run.names.assign(kChartDataKeys.begin(), kChartDataKeys.end());
   run.names.insert(run.names.end(), run.fieldNames.begin(), run.fieldNames.end());
   run.values.assign(run.names.size(), Variant());
   run.values[0] = run.layer->Name();
@@ -369,7 +427,10 @@ void Chart(Run& run) {
   run.line = 106;
   if (run.refresh) {
     run.charts.Build(*run.chartLayer);
-    if (run.position == -2 && run.oldChartLayer) run.oldCharts.Build(*run.oldChartLayer);
+    // A chart without a key cannot be matched to its feature: it gives way to the new one.
+    for (const auto& chart : run.charts.Unkeyed()) run.chartLayer->DeleteElement(chart);
+    if (run.position == kPlaceOverOldChartLayer && run.oldChartLayer)
+      run.oldCharts.Build(*run.oldChartLayer);
   }
 
   run.line = 107;
@@ -410,132 +471,6 @@ void Report(const Run& run) {
 }
 
 }  // namespace
-
-std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& settings) {
-  std::string notANumber;
-  bool numbersOk = true;
-  const auto number = [&](const std::string& text, double& value) {
-    if (!numbersOk) return;
-    try {
-      value = TextToNumber(text);
-      numbersOk = std::isfinite(value);
-    } catch (const Error&) {
-      numbersOk = false;
-    }
-    if (!numbersOk) notANumber = text;
-  };
-  ChartSettings s;
-  double budget = 0;
-  number(dialog.TxtMinValue(), s.MinValue);
-  number(dialog.TxtMaxValue(), s.MaxValue);
-  number(dialog.TxtNullValue(), s.NullValue);
-  number(dialog.TxtSignNumber(), budget);
-  number(dialog.txtChartSpacing(), s.Params.Spacing);
-  number(dialog.TxtChartWidth(), s.Params.Width);
-  number(dialog.TxtChartMarkerSize(), s.Params.Size);
-  number(dialog.Txt3DThickness(), s.Params.Thickness);
-  number(dialog.TxtLabelDistance(), s.LabelDistance);
-  number(dialog.TxtLeaderWidth(), s.LeaderWidth);
-  number(dialog.TxtMinLabelValue(), s.MinLabelValue);
-  if (!numbersOk) return MessageTexts[kMsgNotANumber] + "\"" + notANumber + "\"";
-
-  s.Params.ShowAxes = false;
-  s.Params.VerticalBars = true;
-  s.Params.Display3D = IsTicked(dialog.Chk3D());
-  s.KeyField = dialog.CmbKey();
-  s.ShowLeader = IsTicked(dialog.ChkShowLeader());
-  s.LeaderColor = dialog.CmdLeaderColor();
-  s.LeaderLineSymbol = dialog.pLeaderLineSymbol();
-  s.LabelDiagramm = IsTicked(dialog.ChkLabelDiagramm());
-  s.LabelTextSymbol = dialog.pLabelTextSymbol();
-  s.ZigZagLineSymbol = dialog.pZigZagLineSymbol();
-  s.SaveLyrFile = IsTicked(dialog.ChkSaveLyrFile());
-  s.OldChartLayer = dialog.CmbOldChartLayer();
-
-  if (!(s.MaxValue > 0)) return MessageTexts[kMsgMaxValueNotPositive];
-  if (!(s.MinValue >= 0 && s.MinValue <= s.MaxValue)) return MessageTexts[kMsgMinValueOutOfRange];
-  if (!(s.Params.Size > 0 && s.Params.Width > 0 && s.Params.Spacing >= 0 &&
-        s.Params.Thickness >= 0)) {
-    return MessageTexts[kMsgChartDimensions];
-  }
-  if (!(budget >= 0 && budget <= kMaxLabelBudget && budget == std::floor(budget))) {
-    return MessageTexts[kMsgLabelBudgetOutOfRange];
-  }
-  s.LabelBudget = static_cast<int16_t>(budget);
-  if (!s.ZigZagLineSymbol || (s.ShowLeader && !s.LeaderLineSymbol) ||
-      (s.LabelDiagramm && !s.LabelTextSymbol)) {
-    return MessageTexts[kMsgSymbolMissing];
-  }
-  settings = std::move(s);
-  return {};
-}
-
-std::string CheckChartFields(const std::vector<std::string>& fieldNames,
-                             const FeatureClass& featureClass) {
-  if (fieldNames.empty()) return MessageTexts[kMsgNoChartFields];
-  const Fields& fields = featureClass.GetFields();
-  for (size_t i = 0; i < fieldNames.size(); ++i) {
-    const std::string& name = fieldNames[i];
-    // Stored chart data names compare without regard to letter case: a second field of the
-    // same name would overwrite the first's value.
-    bool taken = false;
-    for (const char* key : kStoredKeys) taken = taken || EqualsIgnoreCase(name, key);
-    for (size_t j = 0; j < i; ++j) taken = taken || EqualsIgnoreCase(name, fieldNames[j]);
-    if (taken) return MessageTexts[kMsgChartFieldNameTaken] + name;
-    const int32_t index = fields.FindField(name);
-    const bool numeric = index >= 0 && (IsNumericFieldType(fields.GetField(index).Type) ||
-                                        fields.GetField(index).Type == FieldType::OID);
-    if (!numeric) return MessageTexts[kMsgChartFieldMissing] + name;
-  }
-  return {};
-}
-
-ChartValues ComputeChartValues(const std::vector<Variant>& raw, const ChartSettings& settings) {
-  const double dMin = settings.MinValue, dMax = settings.MaxValue;
-  ChartValues chart;
-  chart.bars.reserve(raw.size());
-  chart.values.reserve(raw.size());
-  double runningMax = 0, runningMin = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    double value, bar;
-    if (raw[i].IsNull()) {
-      // A Null is drawn at the Null value as it stands: no clamping, no sign rule.
-      value = bar = settings.NullValue;
-    } else {
-      value = raw[i].ToDouble();
-      const double a = std::abs(value);
-      bar = a < dMin ? dMin : (a > dMax ? dMax : a);
-      // A zero is drawn at the minimum (with a positive minimum) or at 0.
-      bar *= value != 0 ? SignOf(value) : SignOf(dMin);
-    }
-    chart.bars.push_back(bar);
-    chart.values.push_back(value);
-    if (settings.LabelDiagramm)
-      chart.labels.push_back(CutNumberString(value, settings.LabelBudget));
-    runningMax = i == 0 ? value : std::max(runningMax, value);
-    runningMin = i == 0 ? value : std::min(runningMin, value);
-  }
-  if (std::abs(runningMax) > std::abs(dMax)) {
-    chart.upper = runningMax > 0 ? dMax : 0;
-  } else {
-    chart.upper = runningMax > 0 ? runningMax : 0;
-  }
-  if (runningMin >= 0) {
-    chart.lower = 0;
-  } else if (std::abs(runningMin) > std::abs(dMax)) {
-    chart.lower = -std::abs(dMax);
-  } else if (std::abs(dMin) > std::abs(runningMin)) {
-    chart.lower = -dMin;
-  } else {
-    chart.lower = runningMin;
-  }
-  return chart;
-}
-
-double LeaderTolerance(const ChartParams& params, size_t fieldCount) {
-  return std::hypot((params.Width + params.Spacing) * static_cast<double>(fieldCount) / 2,
-                    params.Size * 3 / 4);
-}
 
 void PlotviksGraphElement(const Ref<IFeatureLayer>& layer, int16_t position, bool selectedOnly,
                           bool refresh, const std::vector<std::string>& fieldNames,

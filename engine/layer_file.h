@@ -9,9 +9,6 @@
 
 namespace Plotvik {
 
-// Message numbers of the layer-file step (engine message table).
-inline constexpr int kMsgLayerFileNotWritten = 3;
-
 // A deep copy made by the platform's object copier.
 platform::Ref<platform::IPersistStream> CloneObject(
     const platform::Ref<platform::IPersistStream>& object);

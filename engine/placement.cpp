@@ -18,31 +18,31 @@ std::array<double, 2> GetChartOffset(const platform::Envelope& symbolBounds,
   const double ca = d * std::cos(a), sa = d * std::sin(a);
 
   switch (code) {
-    case 1:  // east
+    case kPlaceEast:
       return {(wp + wc) / 2 + d, 0};
-    case 2:  // north-east, from the corner
+    case kPlaceNorthEastCorner:
       return {(wp + wc) / 2 + ca, hp / 2 + sa};
-    case 3:  // north-east, on the circle
+    case kPlaceNorthEastCircle:
       return {(c * wp + wc) / 2 + c * d, s * wp / 2 + s * d};
-    case 4:  // north
+    case kPlaceNorth:
       return {0, hp / 2 + d};
-    case 6:  // north-west, from the corner
+    case kPlaceNorthWestCorner:
       return {-(wp + wc) / 2 - ca, hp / 2 + sa};
-    case 7:  // north-west, on the circle
+    case kPlaceNorthWestCircle:
       return {-(c * wp + wc) / 2 - c * d, s * wp / 2 + s * d};
-    case 8:  // west
+    case kPlaceWest:
       return {-(wp + wc) / 2 - d, 0};
-    case 9:  // south-west, on the circle
+    case kPlaceSouthWestCircle:
       return {-(c * wp + wc) / 2 - c * d, -s * wp / 2 - hc - s * d};
-    case 10:  // south-west, from the corner
+    case kPlaceSouthWestCorner:
       return {-(wp + wc) / 2 - ca, -hp / 2 - hc - sa};
-    case 11:  // south
+    case kPlaceSouth:
       return {0, -hp / 2 - hc - d};
-    case 12:  // south-east, on the circle
+    case kPlaceSouthEastCircle:
       return {(c * wp + wc) / 2 + c * d, -s * wp / 2 - hc - s * d};
-    case 13:  // south-east, from the corner
+    case kPlaceSouthEastCorner:
       return {(wp + wc) / 2 + ca, -hp / 2 - hc - sa};
-    default:  // 0, 5, negative codes and codes above 13: no offset
+    default:  // kPlaceNoOffset, kPlaceCentre, negative codes and codes above 13
       return {0, 0};
   }
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/chart_data.h"
 #include "engine/chart_elements.h"
 #include "engine/error_handling.h"
 #include "engine/state.h"
@@ -174,10 +175,10 @@ Ref<IPropertySet> GetChartMarkerSymbols(const Ref<IElement>& element) {
     for (int32_t i = 0; i < count; ++i) {
       auto symbol = fillSymbols->Symbol(i);
       if (!As<IFillSymbol>(symbol)) continue;
-      // Bar i's field is the stored data's name after "LayerName", "#Vmax#" and "#Vmin#".
+      // Bar i's field is the stored data's name after the chart's own keys.
       const size_t row = static_cast<size_t>(i);
-      if (names.size() <= row + 3) return nullptr;
-      set->SetProperty(Key(kLegendFieldKey, row), names[row + 3]);
+      if (names.size() <= row + kFirstFieldValue) return nullptr;
+      set->SetProperty(Key(kLegendFieldKey, row), names[row + kFirstFieldValue]);
       if (const FillKind* kind = KindOf(*symbol)) {
         set->SetProperty(Key(kLegendSymbolKey, row), symbol);
         set->SetProperty(Key(kLegendTypeKey, row), std::string(kind->name));

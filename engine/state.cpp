@@ -6,17 +6,23 @@ namespace Plotvik {
 
 namespace {
 
-// The engine's messages by number. Numbers without a text are free for new messages; keep
-// the two tables in step.
-constexpr std::array<const char*, 25> kEnglishTexts = {
+using MessageTable = std::array<const char*, kEngineMessageCount>;
+
+constexpr bool Whole(const MessageTable& texts) {
+  for (const char* text : texts)
+    if (text == nullptr) return false;
+  return true;
+}
+
+constexpr MessageTable kEnglishTexts = {
     "The maximum value must be greater than 0",                    // 0: chart run
     "The minimum value must lie between 0 and the maximum value",  // 1: chart run
     "The chart size and the bar width must be greater than 0, the bar gap and the 3D depth not "
-    "negative",                                                            // 2: chart run
-    "The layer file could not be written: ",                               // 3: chart run
-    "The number of label characters must be a whole number from 0 to 22",  // 4: chart run
-    "This is not a number: ",                                              // 5: chart run
-    "The layer has no numeric field ",                                     // 6: chart run
+    "negative",                                                          // 2: chart run
+    "The layer file could not be written: ",                             // 3: chart run
+    "The number of label characters must lie between -32768 and 32767",  // 4: chart run
+    "This is not a number: ",                                            // 5: chart run
+    "The layer has no numeric field ",                                   // 6: chart run
     "A chart field must differ from the other chart fields and from LayerName, #Vmax#, "
     "#Vmin#: ",                             // 7: chart run
     "Annotation layer not created ",        // 8: sub-layer creation failed
@@ -36,17 +42,18 @@ constexpr std::array<const char*, 25> kEnglishTexts = {
     "A label, leader or break-mark symbol is missing",  // 22: chart run
     "Layer *.lyr|*.lyr",                                // 23: layer-file save prompt filter
     "This is not a file of chart layer",                // 24: reading a chart layer file
+    "The layer has no key field ",                      // 25: chart run
 };
 
-constexpr std::array<const char*, 25> kRussianTexts = {
+constexpr MessageTable kRussianTexts = {
     "Максимальное значение должно быть больше 0",                       // 0
     "Минимальное значение должно быть от 0 до максимального значения",  // 1
     "Размер диаграммы и ширина столбца должны быть больше 0, промежуток и глубина 3D не могут "
-    "быть отрицательными",                                       // 2
-    "Не удалось записать файл слоя: ",                           // 3
-    "Число знаков подписи должно быть целым числом от 0 до 22",  // 4
-    "Это не число: ",                                            // 5
-    "В слое нет числового поля ",                                // 6
+    "быть отрицательными",                                  // 2
+    "Не удалось записать файл слоя: ",                      // 3
+    "Число знаков подписи должно быть от -32768 до 32767",  // 4
+    "Это не число: ",                                       // 5
+    "В слое нет числового поля ",                           // 6
     "Поле диаграммы должно отличаться от других полей диаграммы и от LayerName, #Vmax#, "
     "#Vmin#: ",                                                             // 7
     "Не создан графический слой ",                                          // 8
@@ -66,7 +73,10 @@ constexpr std::array<const char*, 25> kRussianTexts = {
     "Не задан символ подписи, лидера или разрыва",                          // 22
     "Слой *.lyr|*.lyr",                                                     // 23
     "Это не файл слоя диаграмм",                                            // 24
+    "В слое нет ключевого поля ",                                           // 25
 };
+
+static_assert(Whole(kEnglishTexts) && Whole(kRussianTexts), "a message without its text");
 
 }  // namespace
 

@@ -15,7 +15,40 @@ inline platform::Ref<platform::Map> pMap;
 inline platform::Ref<platform::Application> m_pApp;
 inline std::string sDecSeparator;
 inline std::string sNotDecSeparator;
-inline std::array<std::string, 25> MessageTexts;
+
+// The engine's messages by number. The table and both languages' texts have one entry per
+// number; a message added here gets its texts in every language.
+enum EngineMessage : int {
+  kMsgMaxValueNotPositive = 0,
+  kMsgMinValueOutOfRange = 1,
+  kMsgChartDimensions = 2,  // size and width > 0, gap and depth >= 0
+  kMsgLayerFileNotWritten = 3,
+  kMsgLabelBudgetOutOfRange = 4,
+  kMsgNotANumber = 5,
+  kMsgChartFieldMissing = 6,
+  kMsgChartFieldNameTaken = 7,
+  kMsgLayerNotCreated = 8,
+  kMsgSkippedNoShape = 9,
+  kMsgNoMarkerSymbol = 10,
+  kMsgNoLegendData = 11,
+  kMsgNoElementData = 12,
+  kMsgNullKey = 13,
+  kMsgNoChartForLayerFile = 14,
+  // A legend or chart layer file that cannot give one fill symbol per field row.
+  kMsgLegendSymbolsMismatch = 15,
+  kMsgCantDeleteLayer = 16,
+  kMsgLayerNotExist = 17,
+  kMsgRefreshCharts = 18,
+  kMsgNoSelection = 19,
+  kMsgSaveLegendAs = 20,
+  kMsgNoChartFields = 21,
+  kMsgSymbolMissing = 22,
+  kMsgLayerFilter = 23,
+  kMsgNotChartLayerFile = 24,
+  kMsgKeyFieldMissing = 25,
+  kEngineMessageCount
+};
+inline std::array<std::string, kEngineMessageCount> MessageTexts;
 // The main dialog while it is loaded (empty otherwise).
 inline IChartDialog* frmGrafuna = nullptr;
 
@@ -29,19 +62,5 @@ void DetachEngine();
 // Fills all message texts: Russian when the dialog's Language is exactly "Русский", English
 // otherwise (also when no dialog is loaded).
 void SetMessageTexts();
-
-// Message numbers that are shown.
-inline constexpr int kMsgLayerNotCreated = 8;
-inline constexpr int kMsgNoLegendData = 11;
-inline constexpr int kMsgNoElementData = 12;
-inline constexpr int kMsgCantDeleteLayer = 16;
-inline constexpr int kMsgLayerNotExist = 17;
-inline constexpr int kMsgRefreshCharts = 18;
-inline constexpr int kMsgNoSelection = 19;
-inline constexpr int kMsgSaveLegendAs = 20;
-inline constexpr int kMsgLayerFilter = 23;
-inline constexpr int kMsgNotChartLayerFile = 24;
-// A legend or chart layer file that cannot give one fill symbol per field row.
-inline constexpr int kMsgLegendSymbolsMismatch = 15;
 
 }  // namespace Plotvik

@@ -12,6 +12,7 @@
 
 #include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
+#include "engine/placement.h"
 #include "engine/state.h"
 #include "host/console_services.h"
 #include "platform/carto/export.h"
@@ -171,7 +172,7 @@ int Main(const Options& o) {
   Ref<IFeatureLayer> layer = data.layer;
 
   // OK in create mode, the chart placed to the right of each town (the dialog's default).
-  Plotvik::PlotviksGraphElement(layer, 1, false, false, o.fields, symbols);
+  Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceEast, false, false, o.fields, symbols);
   int32_t created = ChartCount(*map, chartLayer);
   out << "create: " << created << " charts in \"" << chartLayer << "\"\n";
   run.CheckQuiet("create");
@@ -179,7 +180,8 @@ int Main(const Options& o) {
 
   // OK in refresh mode with the old placement, writing the chart layer file.
   dialog.saveLyrFile = int16_t{1};
-  Plotvik::PlotviksGraphElement(layer, -1, false, true, o.fields, symbols);
+  Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceKeepOldPlacement, false, true, o.fields,
+                                symbols);
   dialog.saveLyrFile = int16_t{0};
   int32_t refreshed = ChartCount(*map, chartLayer);
   out << "refresh: " << refreshed << " charts in \"" << chartLayer << "\"\n";

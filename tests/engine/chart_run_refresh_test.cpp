@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -168,17 +169,87 @@ TEST_F(ChartRefreshTest, EachOldChartIsReplacedOnceByKey) {
   }
 }
 
-TEST_F(ChartRefreshTest, ChartsWithoutAKeyAreNeverReplaced) {
+TEST_F(ChartRefreshTest, ChartsWithoutAKeyAreDrawnAnewOnEachRefresh) {
   SetRows({{Null, 0, 0, {1.0, 1.0, 1.0}}, {"T2", 100, 0, {2.0, 2.0, 2.0}}});
-  dialog().key = "NAME";
   Run(0, false);
-  Run(0, true);
-  EXPECT_EQ(Groups().size(), 3u);  // the Null key's chart is drawn again beside the old one
+  ASSERT_EQ(Groups().size(), 2u);
+  // Another element of the sub-layer without a name is no chart and stays.
+  const auto note = New<TextElement>();
+  ChartLayer()->AddElement(note, 0);
 
-  // A key field the layer lacks names no chart.
+  for (const int16_t code : {0, -1, 1}) {
+    SCOPED_TRACE(code);
+    const auto before = Identities();
+    Run(code, true);
+    const auto groups = Groups();
+    ASSERT_EQ(groups.size(), 2u);  // as many as the create made
+    for (const auto& g : groups) EXPECT_EQ(before.count(g.get()), 0u);
+    EXPECT_EQ(ChartMarker(groups[0])->Name(), "");
+    EXPECT_EQ(ChartMarker(groups[1])->Name(), "T2");
+    EXPECT_TRUE(ChartLayer()->Contains(note.get()));
+  }
+  EXPECT_TRUE(ShownReports(*services).empty());
+}
+
+TEST_F(ChartRefreshTest, AKeyFieldTheLayerLacksStopsTheRunBeforeAnythingChanges) {
+  Run(0, false);
+  const auto charts = ChartLayer();
+  const auto elements = charts->Elements();
   dialog().key = "NOPE";
-  Run(0, true);
-  EXPECT_EQ(Groups().size(), 5u);
+  for (const bool refresh : {true, true, false}) {
+    services->ClearCalls();
+    Run(refresh ? -1 : 0, refresh);
+    const auto boxes = services->CallsOf("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The layer has no key field NOPE");
+    EXPECT_EQ(ChartLayer(), charts);
+    EXPECT_EQ(charts->Elements(), elements);
+  }
+}
+
+TEST_F(ChartRefreshTest, MinusOneKeepsTheZeroLineWhereItWasDrawn) {
+  // The zero line runs through the chart's point: created with code 0, it is the feature's.
+  struct Case {
+    std::string why;
+    std::function<void()> set;
+    std::vector<std::vector<Variant>> values;  // T1's values: at the create, then each refresh
+  } cases[] = {
+      {"3D",
+       [&] { dialog().check3D = int16_t{1}; },
+       {{10.0, 20.0, 30.0}, {-10.0, 20.0, 50.0}, {-40.0, 5.0, 5.0}, {1.0, 2.0, 3.0}}},
+      {"clamped minimum",
+       [&] {
+         dialog().minValue = "0.5";
+         dialog().maxValue = "1";
+       },
+       {{-0.1, 0.2, 0.3}, {-0.1, 0.2, 0.9}, {-0.3, 0.1, 0.2}, {0.1, 0.1, 0.1}}},
+      {"clamped minimum in 3D with leaders",
+       [&] {
+         dialog().minValue = "0.5";
+         dialog().maxValue = "1";
+         dialog().check3D = int16_t{1};
+         dialog().showLeader = int16_t{1};
+       },
+       {{-0.1, 0.2, 0.3}, {-0.6, 0.2, 0.9}, {0.0, 0.1, -0.2}}},
+  };
+  const auto defaults = dialog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    dialog() = defaults;
+    c.set();
+    for (size_t pass = 0; pass < c.values.size(); ++pass) {
+      SCOPED_TRACE(pass);
+      auto newRows = rows;
+      newRows[0].values = c.values[pass];
+      SetRows(newRows);
+      Run(pass == 0 ? 0 : -1, pass != 0);
+      ASSERT_EQ(Groups().size(), 3u);
+      EXPECT_NEAR(Offset("T1")[0], 0, 1e-9);
+      EXPECT_NEAR(Offset("T1")[1], 0, 1e-9);
+      EXPECT_NEAR(Offset("T2")[1], 0, 1e-9);
+    }
+  }
+  EXPECT_TRUE(ShownReports(*services).empty());
 }
 
 TEST_F(ChartRefreshTest, RefreshWithoutASubLayerMakesOne) {

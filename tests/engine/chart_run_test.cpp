@@ -1,4 +1,6 @@
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@ using testing_support::ChartRunTest;
 using testing_support::ShownReports;
 using testing_support::StoredData;
 using testing_support::TownRow;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TEST(ChartValuesTest, ClampingNullValuesAndExtents) {
   struct Case {
@@ -41,6 +45,16 @@ TEST(ChartValuesTest, ClampingNullValuesAndExtents) {
       {0, 8, 0, {-20.0, 4.0}, {-8, 4}, {"-20", "4.0"}, 4, -8},
       {0, 8, 0, {-3.0, -5.0}, {-3, -5}, {"-3.0", "-5.0"}, 0, -5},
       {0, 8, 0, {0.0, 0.0}, {0, 0}, {"0.0", "0.0"}, 0, 0},
+      // NaN and the infinities are drawn as Null values and never reach the extents.
+      {0.5,
+       8,
+       50,
+       {std::nan(""), kInfinity, -kInfinity, 4.0},
+       {50, 50, 50, 4},
+       {"50.0", "50.0", "50.0", "4.0"},
+       8,
+       0},
+      {0.5, 8, -3, {std::nan(""), 2.0f}, {-3, 2}, {"-3.0", "2.0"}, 2, -3},
       // Values of the field's own type.
       {0, 8, 0, {int16_t{2}, int32_t{-3}, 1.5f}, {2, -3, 1.5}, {"2.0", "-3.0", "1.5"}, 2, -3},
   };
@@ -158,7 +172,7 @@ TEST_F(ChartRunTest, UnsoundSettingsShowOneMessageAndChangeNothing) {
   const std::string dimensions =
       "The chart size and the bar width must be greater than 0, the bar gap and the 3D depth "
       "not negative";
-  const std::string budget = "The number of label characters must be a whole number from 0 to 22";
+  const std::string budget = "The number of label characters must lie between -32768 and 32767";
   const std::string fieldTaken =
       "A chart field must differ from the other chart fields and from LayerName, #Vmax#, #Vmin#: ";
   struct Case {
@@ -175,10 +189,28 @@ TEST_F(ChartRunTest, UnsoundSettingsShowOneMessageAndChangeNothing) {
       {[&] { dialog().chartWidth = "-2"; }, dimensions},
       {[&] { dialog().chartSpacing = "-1"; }, dimensions},
       {[&] { dialog().thickness3D = "-0,5"; }, dimensions},
-      {[&] { dialog().signNumber = "23"; }, budget},
-      {[&] { dialog().signNumber = "-1"; }, budget},
-      {[&] { dialog().signNumber = "2.5"; }, budget},
-      {[&] { dialog().signNumber = "70000"; }, budget},
+      {[&] {
+         dialog().labelDiagramm = int16_t{1};
+         dialog().signNumber = "70000";
+       },
+       budget},
+      {[&] {
+         dialog().labelDiagramm = int16_t{1};
+         dialog().signNumber = "-32769";
+       },
+       budget},
+      {[&] {
+         dialog().labelDiagramm = int16_t{1};
+         dialog().signNumber = "four";
+       },
+       notANumber + "\"four\""},
+      {[&] {
+         dialog().showLeader = int16_t{1};
+         dialog().leaderWidth = "1pt";
+       },
+       notANumber + "\"1pt\""},
+      {[&] { dialog().key = "NOPE"; }, "The layer has no key field NOPE"},
+      {[&] { dialog().key = ""; }, "The layer has no key field "},
       {[&] { dialog().maxValue = "1O0"; }, notANumber + "\"1O0\""},
       {[&] { dialog().nullValue = "1,000.5"; }, notANumber + "\"1,000.5\""},
       {[&] { dialog().labelDistance = ""; }, notANumber + "\"\""},
@@ -241,6 +273,94 @@ TEST_F(ChartRunTest, SettingsMessagesFollowTheLanguage) {
   Run(0, false);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Максимальное значение должно быть больше 0"});
   EXPECT_FALSE(ChartLayer());
+}
+
+TEST_F(ChartRunTest, BoxesThatTheRunDoesNotReadDoNotStopIt) {
+  const testing_support::FakeChartDialog defaults = dialog();
+  const std::function<void()> cases[] = {
+      [&] { dialog().leaderWidth = "1pt"; },  // no leaders
+      [&] { dialog().signNumber = "four"; },  // no labels
+      [&] { dialog().signNumber = "70000"; },
+  };
+  for (const auto& spoil : cases) {
+    dialog() = defaults;
+    services->ClearCalls();
+    spoil();
+    Run(0, false);
+    EXPECT_TRUE(services->Calls().empty());
+    EXPECT_EQ(Groups().size(), 3u);
+  }
+}
+
+TEST_F(ChartRunTest, TheLabelBudgetIsTheTextAsASixteenBitInteger) {
+  SetRows({{"T1", 0, 0, {12.3456, -3.14159, 0.98765}}});
+  dialog().labelDiagramm = int16_t{1};
+  using Labels = std::vector<std::string>;
+  const struct {
+    std::string budget;
+    Labels labels;
+  } cases[] = {
+      {"5", {"12.35", "-3.14", "0.988"}},
+      {"4.5", {"12.3", "-3.1", "0.99"}},  // halves to even
+      {"3,5", {"12.3", "-3.1", "0.99"}},
+      {"23", {"12.3456", "-3.14159", "0.98765"}},
+      {"2.5", {"12", "-3", "1"}},
+      {"-3", {"12", "-3", "1"}},  // a negative budget: whole numbers
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budget);
+    services->ClearCalls();
+    dialog().signNumber = c.budget;
+    Run(0, false);
+    EXPECT_TRUE(services->Calls().empty());
+    ASSERT_TRUE(GroupOf("T1"));
+    Labels labels;
+    for (const auto& label : testing_support::ValueLabels(GroupOf("T1")))
+      labels.push_back(label->Text());
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+TEST_F(ChartRunTest, NonFiniteValuesAreChartedAndStoredAsNull) {
+  const double nan = std::nan("");
+  SetRows({{"T1", 0, 0, {nan, 20.0, 30.0}},
+           {"T2", 1000, 0, {kInfinity, -kInfinity, 40.0}},
+           {"T3", 0, 1000, {1.0, 2.0, 3.0}}});
+  dialog().nullValue = "7";
+  dialog().labelDiagramm = int16_t{1};
+  const int16_t passes[][2] = {{0, 0}, {-1, 1}, {-1, 1}};
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass[0]);
+    Run(pass[0], pass[1] != 0);
+    EXPECT_TRUE(ShownReports(*services).empty());
+    ASSERT_EQ(Groups().size(), 3u);
+    for (const auto& group : Groups()) {
+      const auto marker = ChartMarker(group);
+      EXPECT_TRUE(std::isfinite(ChartPoint(marker).X()) && std::isfinite(ChartPoint(marker).Y()));
+      Envelope bounds;
+      group->QueryBounds(*engine.map->Screen(), bounds);
+      EXPECT_TRUE(std::isfinite(bounds.Width()) && std::isfinite(bounds.Height()));
+    }
+    using Data = std::vector<std::pair<std::string, std::string>>;
+    const auto t1 = ChartMarker(GroupOf("T1")), t2 = ChartMarker(GroupOf("T2"));
+    EXPECT_EQ(StoredData(t1), (Data{{"LayerName", "Towns"},
+                                    {"#Vmax#", "30"},
+                                    {"#Vmin#", "0"},
+                                    {"A", "<Null>"},
+                                    {"B", "20"},
+                                    {"C", "30"}}));
+    EXPECT_EQ(StoredData(t2)[1].second, "40");
+    EXPECT_EQ(StoredData(t2)[2].second, "0");
+    EXPECT_EQ(StoredData(t2)[3].second, "<Null>");
+    EXPECT_EQ(StoredData(t2)[4].second, "<Null>");
+    const auto symbol = As<BarChartSymbol>(t2->SymbolRef());
+    EXPECT_EQ(symbol->Value(0), 7);
+    EXPECT_EQ(symbol->Value(1), 7);
+    EXPECT_EQ(testing_support::ValueLabels(GroupOf("T2"))[1]->Text(), "7.0");
+    // The refreshes keep each chart where it stood.
+    EXPECT_NEAR(ChartPoint(t2).X(), 1000, 1e-9);
+    EXPECT_NEAR(ChartPoint(t2).Y(), 0, 1e-9);
+  }
 }
 
 TEST_F(ChartRunTest, BadFeaturesAreChartedOrSkippedAndCountedInOneMessage) {

@@ -3,6 +3,8 @@
 // and a leader reaching the feature.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,9 +87,9 @@ class ChartRunDrawing : public ::testing::Test {
     d.leaderLineSymbol = Line(3, 0);
   }
 
-  // Runs the chart run in create mode, draws the map and returns the chart's symbol, its
-  // anchor and the picture.
-  void RunAndDraw(int16_t position) {
+  // Runs the chart run (in create mode unless refreshing), draws the map and returns the
+  // chart's symbol, its anchor and the picture.
+  void RunAndDraw(int16_t position, bool refresh = false) {
     auto symbols = New<SymbolArray>();
     for (int32_t rgb : {kRed, kGreen, kBlue}) {
       auto fill = New<SimpleFillSymbol>();
@@ -95,7 +97,7 @@ class ChartRunDrawing : public ::testing::Test {
       fill->SetOutline(nullptr);
       symbols->AddSymbol(fill);
     }
-    Plotvik::PlotviksGraphElement(layer_, position, false, false, {"A", "B", "C"}, symbols);
+    Plotvik::PlotviksGraphElement(layer_, position, false, refresh, {"A", "B", "C"}, symbols);
     auto sub = engine_.map->BasicGraphicsLayer()->FindLayer("towns_charts");
     ASSERT_TRUE(sub);
     ASSERT_EQ(sub->ElementCount(), 1);
@@ -165,6 +167,36 @@ TEST_F(ChartRunDrawing, LabelsStandOnTheirBarsAndTheBreakMarkCrossesItsBar) {
   EXPECT_EQ(At(cx(b), mark - 8 * px), kGreen);
   // Bar A is within the range: no mark at that height.
   EXPECT_EQ(At(cx(a), g.zeroY + 0.8 * (a.YMax() - g.zeroY)), kRed);
+}
+
+TEST_F(ChartRunDrawing, NonFiniteValuesAreDrawnAtTheNullValue) {
+  const auto featureClass = layer_->GetFeatureClass();
+  const auto feature = featureClass->GetFeature(1);
+  ASSERT_TRUE(feature);
+  feature->SetValue(3, std::nan(""));
+  feature->SetValue(4, std::numeric_limits<double>::infinity());
+  feature->SetValue(5, -std::numeric_limits<double>::infinity());
+  featureClass->Store(feature);
+  engine_.dialog.nullValue = "10";  // half the maximum: 32 pixels up
+  const std::pair<int16_t, bool> runs[] = {{0, false}, {-1, true}, {-1, true}};
+  for (const auto& [position, refresh] : runs) {
+    SCOPED_TRACE(refresh);
+    RunAndDraw(position, refresh);
+    EXPECT_TRUE(services_->Calls().empty());
+    EXPECT_NEAR(at_.X(), 0, 1e-9);
+    EXPECT_NEAR(at_.Y(), 0, 1e-9);
+    const BarChartGeometry g = chart_->Geometry(T(), at_);
+    ASSERT_EQ(g.bars.size(), 3u);
+    const double px = Pixel();
+    const int32_t colours[] = {kRed, kGreen, kBlue};
+    for (size_t i = 0; i < 3; ++i) {
+      const Envelope& face = g.bars[i].face;
+      EXPECT_FALSE(g.bars[i].negative);
+      EXPECT_NEAR(face.Height(), 32 * px, 1e-6);
+      EXPECT_EQ(At((face.XMin() + face.XMax()) / 2, face.YMin() + 3 * px), colours[i]);
+      EXPECT_EQ(At((face.XMin() + face.XMax()) / 2, face.YMax() - 3 * px), colours[i]);
+    }
+  }
 }
 
 TEST_F(ChartRunDrawing, TheLeaderReachesTheFeature) {
