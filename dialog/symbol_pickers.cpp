@@ -43,6 +43,15 @@ Ref<ISymbol> SelectSymbol(const Ref<ISymbol>& seed, int32_t hWnd) {
   return chosen;
 }
 
+// The RGB colour a colour button shows: its back colour, a system colour resolved; false for
+// a value that is neither an RGB colour nor a system colour.
+bool ButtonRgb(int32_t backColor, int32_t& rgb) {
+  const bool system = (static_cast<uint32_t>(backColor) & 0xFFFFFF00u) == 0x80000000u;
+  if (!system && (backColor < 0 || backColor > kMaxRgb)) return false;
+  rgb = ResolveColor(backColor);
+  return true;
+}
+
 void SymbolIsNothing(const std::string& text) { UserServices()->MsgBox(text, msgbox::OKOnly, ""); }
 
 }  // namespace
@@ -130,8 +139,9 @@ void FrmGrafuna::PickColor(const char* handler, const char* colorButton, Ref<ISy
     line = 1;
     // A back colour a parameter file set to a system colour starts the selector on that
     // colour; one outside the RGB range is refused.
-    const int32_t start = ResolveColor(Get<CommandButton>(colorButton).BackColor());
-    if (start < 0 || start > kMaxRgb) Raise(kErrInvalidPropertyValue, std::string(kFormName));
+    int32_t start = 0;
+    if (!ButtonRgb(Get<CommandButton>(colorButton).BackColor(), start))
+      Raise(kErrInvalidPropertyValue, std::string(kFormName), "No colour");
     line = 2;
     auto selector = New<ColorSelector>();
     selector->SetColor(basMakeSymbols::MakeRgbColor(start));
@@ -139,7 +149,8 @@ void FrmGrafuna::PickColor(const char* handler, const char* colorButton, Ref<ISy
     if (!selector->DoModal(hWnd())) return;
     line = 4;
     const int32_t chosen = selector->Color()->RGB();
-    if (chosen < 0 || chosen > kMaxRgb) Raise(kErrInvalidPropertyValue, std::string(kFormName));
+    if (chosen < 0 || chosen > kMaxRgb)
+      Raise(kErrInvalidPropertyValue, std::string(kFormName), "No colour");
     line = 5;
     SetLineColor(colorButton, lineSymbol, symbolButton, chosen);
   });
@@ -274,9 +285,11 @@ void FrmGrafuna::ApplyBoxesToSymbols() {
   FontBoxes_Change();
   const auto follow = [this](const char* colorButton, Ref<ISymbol>& lineSymbol,
                              const char* symbolButton) {
-    const int32_t rgb = ResolveColor(Get<CommandButton>(colorButton).BackColor());
+    int32_t rgb = 0;
     const auto line = As<ILineSymbol>(lineSymbol);
-    if (rgb < 0 || rgb > kMaxRgb || !line || line->Color()->RGB() == rgb) return;
+    if (!ButtonRgb(Get<CommandButton>(colorButton).BackColor(), rgb) || !line ||
+        line->Color()->RGB() == rgb)
+      return;
     SetLineColor(colorButton, lineSymbol, symbolButton, rgb);
   };
   follow("CmdOutlineColor", pDiagrOutLineSymbol, "CmdDiagrOutLine");
