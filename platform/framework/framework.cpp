@@ -17,7 +17,7 @@ Ref<IUserServices>& InstalledServices() {
 
 const char* AnswerKindName(size_t index) {
   static constexpr const char* names[] = {
-      "a message box result", "a path", "a cancel", "a symbol", "a colour", "a flag"};
+      "a message box result", "a path", "a cancel", "a symbol", "a colour", "a flag", "a font"};
   return index < std::size(names) ? names[index] : "an answer";
 }
 
@@ -126,6 +126,44 @@ bool ScriptedUserServices::ShellOpen(const std::string& target) {
   // The shell does not wait for the user: without a scripted result it succeeds.
   if (!answers_.empty() && std::holds_alternative<bool>(answers_.front()))
     return std::get<bool>(TakeAnswer("ShellOpen"));
+  return true;
+}
+
+StdFont ScriptedUserServices::FontDialog(const FontDialogRequest& request) {
+  calls_.push_back(Call{"FontDialog", request.font.Name, request.flags, {}, {}});
+  auto a = TakeAnswerOf<Ref<StdFont>, Cancel>("FontDialog");
+  if (std::holds_alternative<Cancel>(a)) Raise(kErrCancel, kSource, "Cancel was selected.");
+  return *std::get<Ref<StdFont>>(a);
+}
+
+StdFont IUserServices::FontDialog(const FontDialogRequest&) {
+  Raise(kErrInvalidCall, "platform", "No font dialog");
+}
+
+// ---- Selectors ----------------------------------------------------------------------------
+
+bool SymbolSelector::AddSymbol(const Ref<ISymbol>& symbol) {
+  if (!symbol) return false;
+  symbols_.push_back(symbol);
+  return true;
+}
+
+bool SymbolSelector::SelectSymbol(int32_t) {
+  auto chosen = UserServices()->SelectSymbol(symbols_.empty() ? nullptr : symbols_.front());
+  if (!chosen) return false;
+  symbols_.insert(symbols_.begin(), chosen);
+  return true;
+}
+
+Ref<ISymbol> SymbolSelector::GetSymbolAt(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(symbols_.size())) Raise(kErrSubscript);
+  return symbols_[static_cast<size_t>(index)];
+}
+
+bool ColorSelector::DoModal(int32_t) {
+  auto chosen = UserServices()->SelectColor(Color());
+  if (!chosen) return false;
+  SetColor(chosen);
   return true;
 }
 

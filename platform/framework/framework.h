@@ -87,6 +87,11 @@ struct FileDialogRequest {
   std::string title;
 };
 
+struct FontDialogRequest {
+  int32_t flags = 0;
+  StdFont font;  // the font to start from
+};
+
 // What the host provides for everything that talks to the user. Modal calls block until the
 // user answers.
 class IUserServices : public virtual Object {
@@ -103,6 +108,9 @@ class IUserServices : public virtual Object {
   virtual Ref<IColor> SelectColor(const Ref<IColor>& current) = 0;
   // Opens a document or link with the shell; false when the shell fails.
   virtual bool ShellOpen(const std::string& target) = 0;
+  // The chosen font, or raises 32755 when the user cancels. Services without a font dialog
+  // raise 5.
+  virtual StdFont FontDialog(const FontDialogRequest& request);
 };
 
 // The service object the host installed (a scripted one until then, so that nothing blocks).
@@ -117,15 +125,17 @@ class ScriptedUserServices final : public IUserServices {
   struct Call {
     std::string kind;  // "MsgBox", "Beep", "CallStack.Create", "CallStack.SetText",
                        // "CallStack.Show", "FileDialog", "SelectSymbol", "SelectColor",
-                       // "ShellOpen"
+                       // "ShellOpen", "FontDialog"
     std::string text;
     int32_t style = 0;
     std::string title;
     FileDialogRequest file;
   };
-  // A scripted answer: a msgbox result, a path (or cancel), a symbol, a colour, or a bool.
+  // A scripted answer: a msgbox result, a path (or cancel), a symbol, a colour, a bool, or a
+  // font.
   struct Cancel {};
-  using Answer = std::variant<int32_t, std::string, Cancel, Ref<ISymbol>, Ref<IColor>, bool>;
+  using Answer =
+      std::variant<int32_t, std::string, Cancel, Ref<ISymbol>, Ref<IColor>, bool, Ref<StdFont>>;
 
   void Push(Answer a) { answers_.push_back(std::move(a)); }
   const std::vector<Call>& Calls() const { return calls_; }
@@ -145,6 +155,7 @@ class ScriptedUserServices final : public IUserServices {
   Ref<ISymbol> SelectSymbol(const Ref<ISymbol>& current) override;
   Ref<IColor> SelectColor(const Ref<IColor>& current) override;
   bool ShellOpen(const std::string& target) override;
+  StdFont FontDialog(const FontDialogRequest& request) override;
 
  private:
   friend class ScriptedCallStackWindow;
@@ -159,6 +170,33 @@ class ScriptedUserServices final : public IUserServices {
   std::deque<Answer> answers_;
   // Expires with this object, so the windows it made stop recording into a dead log.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// ---- Selectors ----------------------------------------------------------------------------
+
+// The host's symbol selector: seeded with symbols, shown modally, read back by index.
+class SymbolSelector final : public virtual Object {
+ public:
+  // True when the selector takes the symbol (it takes any symbol, not nothing).
+  bool AddSymbol(const Ref<ISymbol>& symbol);
+  // Shows the selector on the first symbol; true when the user chose one.
+  bool SelectSymbol(int32_t hWnd);
+  // The symbol at the index (0: the chosen one); raises 9 outside.
+  Ref<ISymbol> GetSymbolAt(int32_t index) const;
+
+ private:
+  std::vector<Ref<ISymbol>> symbols_;
+};
+
+// The host's colour selector: starts on Color; after an accepted DoModal, Color is the choice.
+class ColorSelector final : public virtual Object {
+ public:
+  Ref<IColor> Color() const { return CloneOf<IColor>(color_); }
+  void SetColor(const Ref<IColor>& color) { color_ = CloneOf<IColor>(color); }
+  bool DoModal(int32_t hWnd);
+
+ private:
+  Ref<IColor> color_;
 };
 
 // Installs a fresh scripted stand-in for a scope and restores the previous services after.
