@@ -12,26 +12,24 @@ constexpr int32_t kPreviewGrey = kPreviewBackground;
 
 }  // namespace
 
-Ref<IPictureDisp> CreatePictureFromSymbol(const Ref<DeviceContext>& referenceDC,
-                                          Ref<Picture>& bitmap, const Ref<ISymbol>& symbol,
-                                          int32_t width, int32_t height, int32_t gap) {
-  Ref<DeviceContext> memoryDC;
+Ref<StdPicture> CreatePictureFromSymbol(const Ref<DeviceContext>& referenceDC,
+                                        const Ref<ISymbol>& symbol, int32_t width, int32_t height,
+                                        int32_t gap) {
+  // The context and the bitmap are freed with this scope, whatever step fails.
+  Ref<MemoryDC> memoryDC;
   Ref<Picture> previous;
   try {
-    memoryDC = referenceDC->CreateCompatibleDC();
+    memoryDC = New<MemoryDC>(referenceDC->GetDeviceCaps(kLogPixelsY));
     // Compatible with the reference context: a memory context's own bitmap is a 1 x 1 stand-in.
-    bitmap = referenceDC->CreateCompatibleBitmap(width, height);
+    auto bitmap = New<Picture>(width, height, 0);
     previous = memoryDC->SelectObject(bitmap);
     // A symbol that cannot be drawn still gives a picture, of the grey alone.
     DrawToDC(memoryDC, width, height, symbol, gap);
     memoryDC->SelectObject(std::exchange(previous, nullptr));
     memoryDC->DeleteDC();
-    memoryDC = nullptr;
-    auto picture = CreateBitmapPicture(bitmap);
-    if (!picture) bitmap = nullptr;
-    return picture;
+    return CreateBitmapPicture(std::move(*bitmap));
   } catch (...) {
-    // DrawToDC resets what it set up; here only the context and the bitmap are left to free.
+    // DrawToDC resets what it set up; here only the context is left to close.
     if (memoryDC) {
       try {
         if (previous) memoryDC->SelectObject(previous);
@@ -39,21 +37,20 @@ Ref<IPictureDisp> CreatePictureFromSymbol(const Ref<DeviceContext>& referenceDC,
       } catch (...) {
       }
     }
-    bitmap = nullptr;
     return nullptr;
   }
 }
 
-Ref<IPictureDisp> CreateBitmapPicture(const Ref<Picture>& bitmap) {
+Ref<StdPicture> CreateBitmapPicture(Picture&& bitmap) {
   try {
-    return OleCreatePictureIndirect(bitmap);
+    return New<StdPicture>(std::move(bitmap));
   } catch (...) {
     return nullptr;
   }
 }
 
-bool DrawToDC(const Ref<DeviceContext>& dc, int32_t width, int32_t height,
-              const Ref<ISymbol>& symbol, int32_t gap) {
+bool DrawToDC(const Ref<MemoryDC>& dc, int32_t width, int32_t height, const Ref<ISymbol>& symbol,
+              int32_t gap) {
   if (!dc) return false;
   bool setUp = false;
   try {
@@ -87,7 +84,7 @@ bool DrawToDC(const Ref<DeviceContext>& dc, int32_t width, int32_t height,
   }
 }
 
-bool Clear(const Ref<DeviceContext>& dc, int32_t color, int32_t left, int32_t top, int32_t right,
+bool Clear(const Ref<MemoryDC>& dc, int32_t color, int32_t left, int32_t top, int32_t right,
            int32_t bottom) {
   try {
     auto brush = CreateSolidBrush(color);
@@ -99,10 +96,10 @@ bool Clear(const Ref<DeviceContext>& dc, int32_t color, int32_t left, int32_t to
   }
 }
 
-Ref<DisplayTransformation> CreateTransFromDC(const Ref<DeviceContext>& dc, int32_t width,
+Ref<DisplayTransformation> CreateTransFromDC(const Ref<MemoryDC>& dc, int32_t width,
                                              int32_t height) {
   try {
-    const int32_t dotsPerInch = dc->GetDeviceCaps(LOGPIXELSY);
+    const int32_t dotsPerInch = dc->LogPixelsY();
     if (dotsPerInch == 0) {
       Raise(kErrResolution, "basDrawSymbol.CreateTransFromDC",
             "Could not retrieve Resolution from device context.");

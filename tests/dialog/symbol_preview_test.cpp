@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,13 @@ class PreviewTest : public ::testing::Test {
   PreviewTest() { basMakeSymbols::OutlineWidth = 1; }
   ~PreviewTest() override { basMakeSymbols::OutlineWidth = 0; }
 
-  // The dialog's window context: the screen's, at 96 dots per inch.
+  // The dialog's window context (its hDC): the screen's, at 96 dots per inch.
   Ref<DeviceContext> screen = New<DeviceContext>();
+
+  Ref<StdPicture> Preview(const Ref<ISymbol>& symbol, int width = 40, int height = 20,
+                          int gap = 0) {
+    return basDrawSymbol::CreatePictureFromSymbol(screen, symbol, width, height, gap);
+  }
 };
 
 // A line the dialog makes for its buttons: the cartographic line reshaped.
@@ -103,14 +107,11 @@ TEST_F(PreviewTest, DrawsEachKindTheDialogShowsOnItsPreviewGeometry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ref<Picture> bitmap;
-    auto picture = basDrawSymbol::CreatePictureFromSymbol(screen, bitmap, c.symbol, 40, 20, 0);
+    auto picture = Preview(c.symbol);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Type(), PICTYPE_BITMAP);
-    EXPECT_EQ(picture->Handle(), bitmap);
     ASSERT_EQ(picture->Width(), 40);
     ASSERT_EQ(picture->Height(), 20);
-    const Picture& p = *picture->Handle();
+    const Picture& p = picture->Image();
     p.SavePng(c.file);
     EXPECT_GT(Ink(p), 0);
     for (const Probe& probe : c.probes) {
@@ -137,11 +138,10 @@ TEST_F(PreviewTest, DashedLineLeavesGapsAlongItsDiagonal) {
   auto solid = DialogLine(2, kBlack, false);
   // Pixels on the diagonal from (0, 20) to (40, 0), away from its ends.
   auto onDiagonal = [&](const Ref<ISymbol>& s) {
-    Ref<Picture> bitmap;
-    auto picture = basDrawSymbol::CreatePictureFromSymbol(screen, bitmap, s, 40, 20, 0);
+    auto picture = Preview(s);
     int grey = 0, dark = 0;
     for (int x = 4; x < 36; ++x) {
-      const int32_t c = picture->Handle()->Pixel(x, 19 - x / 2);
+      const int32_t c = picture->Image().Pixel(x, 19 - x / 2);
       grey += c == kGrey;
       dark += Near(c, kBlack, 40);
     }
@@ -164,25 +164,24 @@ TEST_F(PreviewTest, TakesTheImageListsSizeAndTheDevicesResolution) {
   };
   for (const Case& c : {Case{96, 40, 20, 8}, Case{96, 32, 16, 8}, Case{192, 40, 20, 16}}) {
     SCOPED_TRACE(c.dpi);
-    Ref<Picture> bitmap;
-    auto picture = basDrawSymbol::CreatePictureFromSymbol(New<DeviceContext>(c.dpi), bitmap, square,
-                                                          c.width, c.height, 0);
+    screen->LogPixelsY = c.dpi;
+    auto picture = Preview(square, c.width, c.height);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), c.width);
     EXPECT_EQ(picture->Height(), c.height);
-    EXPECT_EQ(Ink(*bitmap), c.side * c.side);
-    EXPECT_EQ(bitmap->Pixel(c.width / 2, c.height / 2), kRed);
+    EXPECT_EQ(Ink(picture->Image()), c.side * c.side);
+    EXPECT_EQ(picture->Image().Pixel(c.width / 2, c.height / 2), kRed);
   }
 }
 
 TEST_F(PreviewTest, GapInsetsThePreviewEnvelope) {
   auto fill = basMakeSymbols::MakeSimpleFillSymbol(kRed, kBlack);
   fill->SetOutline(nullptr);
-  Ref<Picture> bitmap;
-  ASSERT_TRUE(basDrawSymbol::CreatePictureFromSymbol(screen, bitmap, fill, 40, 20, 4));
-  EXPECT_EQ(Ink(*bitmap), 32 * 12);
-  EXPECT_EQ(bitmap->Pixel(3, 3), kGrey);
-  EXPECT_EQ(bitmap->Pixel(4, 4), kRed);
+  auto picture = Preview(fill, 40, 20, 4);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(Ink(picture->Image()), 32 * 12);
+  EXPECT_EQ(picture->Image().Pixel(3, 3), kGrey);
+  EXPECT_EQ(picture->Image().Pixel(4, 4), kRed);
 }
 
 // ---- Failures -------------------------------------------------------------------------------
@@ -202,48 +201,21 @@ class FailingSymbol final : public Cloneable<FailingSymbol, ISymbol> {
   void Load(ObjectInStream&) override {}
 };
 
-// A memory context that counts its set-ups and resets and can fail on a chosen step.
-class RecordingDC final : public DeviceContext {
+// A memory context that counts its set-ups and resets.
+class RecordingDC final : public MemoryDC {
  public:
-  using DeviceContext::DeviceContext;
-  int setups = 0, resets = 0, resetsWithoutSetup = 0, selects = 0;
-  bool failHandingBack = false;  // the second selection: the previous bitmap back
-  bool failDelete = false;
+  using MemoryDC::MemoryDC;
+  int setups = 0, resets = 0, resetsWithoutSetup = 0;
 
   void SetupDC(const Ref<ISymbol>& s, const DisplayTransformation& t) override {
-    DeviceContext::SetupDC(s, t);
+    MemoryDC::SetupDC(s, t);
     ++setups;
   }
   void ResetDC() override {
     ++resets;
     if (!IsSetUp()) ++resetsWithoutSetup;
-    DeviceContext::ResetDC();
+    MemoryDC::ResetDC();
   }
-  Ref<Picture> SelectObject(const Ref<Picture>& bitmap) override {
-    if (++selects == 2 && failHandingBack) Raise(kErrInvalidCall, "RecordingDC", "Cannot select");
-    return DeviceContext::SelectObject(bitmap);
-  }
-  void DeleteDC() override {
-    if (failDelete) Raise(kErrInvalidCall, "RecordingDC", "Cannot delete");
-    DeviceContext::DeleteDC();
-  }
-};
-
-// A screen whose memory contexts are recording ones, kept for the test to read.
-class RecordingScreen final : public DeviceContext {
- public:
-  explicit RecordingScreen(int dpi = 96, std::function<void(RecordingDC&)> setUp = {})
-      : DeviceContext(dpi), setUp_(std::move(setUp)) {}
-  Ref<DeviceContext> CreateCompatibleDC() const override {
-    auto dc = New<RecordingDC>(GetDeviceCaps(LOGPIXELSY));
-    if (setUp_) setUp_(*dc);
-    made.push_back(dc);
-    return dc;
-  }
-  mutable std::vector<Ref<RecordingDC>> made;
-
- private:
-  std::function<void(RecordingDC&)> setUp_;
 };
 
 TEST_F(PreviewTest, SymbolThatCannotBeDrawnStillGivesAPictureAndResetsOnlyWhatWasSetUp) {
@@ -252,69 +224,42 @@ TEST_F(PreviewTest, SymbolThatCannotBeDrawnStillGivesAPictureAndResetsOnlyWhatWa
     const char* what;
     int dpi;
     Ref<ISymbol> symbol;
+    bool drawn;
     int setups;  // = resets
-    int ink;     // pixels drawn over the grey
+    int ink;     // pixels of the picture drawn over the grey
   };
   const std::vector<Case> cases = {
-      {"drawn", 96, fill, 1, 40 * 20},
-      {"a device without a resolution: no transformation", 0, fill, 0, 0},
-      {"no symbol: no geometry", 96, nullptr, 0, 0},
-      {"a symbol failing halfway keeps what it drew", 96, New<FailingSymbol>(), 1, 20 * 20},
+      {"drawn", 96, fill, true, 1, 40 * 20},
+      {"a device without a resolution: no transformation", 0, fill, false, 0, 0},
+      {"no symbol: no geometry", 96, nullptr, false, 0, 0},
+      {"a symbol failing halfway keeps what it drew", 96, New<FailingSymbol>(), false, 1, 20 * 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto screenDC = New<RecordingScreen>(c.dpi);
-    Ref<Picture> bitmap;
-    auto picture = basDrawSymbol::CreatePictureFromSymbol(screenDC, bitmap, c.symbol, 40, 20, 0);
+    auto memory = New<RecordingDC>(c.dpi);
+    memory->SelectObject(New<Picture>(40, 20, 0));
+    EXPECT_EQ(basDrawSymbol::DrawToDC(memory, 40, 20, c.symbol, 0), c.drawn);
+    EXPECT_EQ(memory->setups, c.setups);
+    EXPECT_EQ(memory->resets, c.setups);
+    EXPECT_EQ(memory->resetsWithoutSetup, 0);
+    EXPECT_FALSE(memory->IsSetUp());
+
+    screen->LogPixelsY = c.dpi;
+    auto picture = Preview(c.symbol);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(Ink(*bitmap), c.ink);
-    ASSERT_EQ(screenDC->made.size(), 1u);
-    const RecordingDC& memory = *screenDC->made[0];
-    EXPECT_EQ(memory.setups, c.setups);
-    EXPECT_EQ(memory.resets, c.setups);
-    EXPECT_EQ(memory.resetsWithoutSetup, 0);
-    EXPECT_FALSE(memory.SelectedBitmap()) << "the memory context is deleted";
+    EXPECT_EQ(Ink(picture->Image()), c.ink);
   }
 }
 
-TEST_F(PreviewTest, PreviewWhoseOwnStepsFailGivesNoPictureAndReleasesItsBitmap) {
+TEST_F(PreviewTest, PreviewWhoseOwnStepsFailGivesNoPicture) {
   auto fill = basMakeSymbols::MakeSimpleFillSymbol(kRed, kBlack);
-  struct Case {
-    const char* what;
-    Ref<DeviceContext> screenDC;
-    int width;
-  };
-  const std::vector<Case> cases = {
-      {"no reference context", nullptr, 40},
-      {"no bitmap of that size", New<DeviceContext>(), 0},
-      {"the bitmap cannot be handed back",
-       New<RecordingScreen>(96, [](RecordingDC& dc) { dc.failHandingBack = true; }), 40},
-      {"the memory context cannot be deleted",
-       New<RecordingScreen>(96, [](RecordingDC& dc) { dc.failDelete = true; }), 40},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Ref<Picture> bitmap = New<Picture>(1, 1, 0);  // whatever the caller held before
-    if (auto recording = std::dynamic_pointer_cast<RecordingScreen>(c.screenDC)) {
-      // Watch the bitmap that the preview selects into its memory context.
-      EXPECT_FALSE(basDrawSymbol::CreatePictureFromSymbol(recording, bitmap, fill, c.width, 20, 0));
-      ASSERT_EQ(recording->made.size(), 1u);
-      const RecordingDC& memory = *recording->made[0];
-      EXPECT_EQ(memory.resetsWithoutSetup, 0);
-      EXPECT_EQ(memory.setups, memory.resets);
-      if (!memory.failDelete) {
-        EXPECT_FALSE(memory.SelectedBitmap());
-      }
-    } else {
-      EXPECT_FALSE(
-          basDrawSymbol::CreatePictureFromSymbol(c.screenDC, bitmap, fill, c.width, 20, 0));
-    }
-    EXPECT_FALSE(bitmap) << "no bitmap is left without its picture";
-  }
+  EXPECT_FALSE(basDrawSymbol::CreatePictureFromSymbol(nullptr, fill, 40, 20, 0));
+  EXPECT_FALSE(Preview(fill, 0, 20));
+  EXPECT_FALSE(Preview(fill, 40, -1));
 }
 
 TEST(DrawToDC, NeedsAContextAndClearNeedsAColour) {
-  auto dc = New<DeviceContext>();
+  auto dc = New<MemoryDC>(96);
   dc->SelectObject(New<Picture>(40, 20, 0));
   auto fill = New<SimpleFillSymbol>();
   EXPECT_FALSE(basDrawSymbol::DrawToDC(nullptr, 40, 20, fill, 0));
@@ -332,7 +277,7 @@ TEST(DrawToDC, NeedsAContextAndClearNeedsAColour) {
 }
 
 TEST(CreateTransFromDC, MapsAUnitOnAPixelWithYUpwards) {
-  auto t = basDrawSymbol::CreateTransFromDC(New<DeviceContext>(), 40, 20);
+  auto t = basDrawSymbol::CreateTransFromDC(New<MemoryDC>(96), 40, 20);
   ASSERT_TRUE(t);
   double px, py;
   t->FromMapPoint(0, 0, px, py);
@@ -342,7 +287,7 @@ TEST(CreateTransFromDC, MapsAUnitOnAPixelWithYUpwards) {
   EXPECT_NEAR(px, 40, 1e-9);
   EXPECT_NEAR(py, 0, 1e-9);
   EXPECT_DOUBLE_EQ(t->PointsToPixels(3), 4);
-  EXPECT_FALSE(basDrawSymbol::CreateTransFromDC(New<DeviceContext>(0), 40, 20));
+  EXPECT_FALSE(basDrawSymbol::CreateTransFromDC(New<MemoryDC>(0), 40, 20));
   EXPECT_FALSE(basDrawSymbol::CreateTransFromDC(nullptr, 40, 20));
 }
 
@@ -358,21 +303,6 @@ TEST(CreatePreviewGeometry, NeedsASymbolAndAnEnvelope) {
   EXPECT_EQ(e->XMax(), 40);
   EXPECT_EQ(e->YMin(), 10);
   EXPECT_EQ(e->YMax(), 10);
-}
-
-TEST(CreateBitmapPicture, OwnsTheBitmap) {
-  EXPECT_FALSE(basDrawSymbol::CreateBitmapPicture(nullptr));
-  std::weak_ptr<Picture> watched;
-  Ref<IPictureDisp> picture;
-  {
-    auto bitmap = New<Picture>(40, 20, kGrey);
-    watched = bitmap;
-    picture = basDrawSymbol::CreateBitmapPicture(bitmap);
-  }
-  ASSERT_TRUE(picture);
-  EXPECT_FALSE(watched.expired());
-  picture = nullptr;
-  EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

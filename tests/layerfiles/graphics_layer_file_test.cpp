@@ -230,7 +230,7 @@ TEST_F(GraphicsLayerFileTest, AMapWithoutASpatialReferenceSavesTheUnknownOne) {
 
   services->Push(msgbox::ResultYes);
   EXPECT_TRUE(LoadGraphics(engine.doc, "notes", path, english));
-  EXPECT_EQ(LoadMessages().at(0).find("SpatialReference\r\n") != std::string::npos, true);
+  EXPECT_NE(LoadMessages().at(0).find("\r\nSpatialReference\r\n"), std::string::npos);
   ASSERT_TRUE(engine.map->SpatialReference());
   EXPECT_EQ(engine.map->SpatialReference()->Name(), "");
 }

@@ -1,6 +1,6 @@
-// Device contexts: one bitmap selected at a time, symbols set up and reset in pairs, nothing
-// usable once deleted.
-#include "platform/display/device_context.h"
+// Memory device contexts: one bitmap selected at a time, symbols set up and reset in pairs,
+// nothing usable once deleted.
+#include "platform/display/memory_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,20 @@ namespace {
 
 using testing_support::ErrorOf;
 
-TEST(DeviceContext, SelectingHandsBackTheBitmapHeldBefore) {
-  DeviceContext dc;
+TEST(MemoryDC, SelectingHandsBackTheBitmapHeldBefore) {
+  MemoryDC dc(96);
   auto stock = dc.SelectedBitmap();
   ASSERT_TRUE(stock);
-  auto bitmap = dc.CreateCompatibleBitmap(40, 20);
+  auto bitmap = New<Picture>(40, 20, 0);
   EXPECT_EQ(dc.SelectObject(bitmap), stock);
   EXPECT_EQ(dc.SelectObject(stock), bitmap);
   EXPECT_EQ(ErrorOf([&] { dc.SelectObject(nullptr); }), kErrInvalidCall);
-  EXPECT_EQ(ErrorOf([&] { dc.CreateCompatibleBitmap(0, 20); }), kErrInvalidCall);
-  EXPECT_EQ(dc.CreateCompatibleDC()->GetDeviceCaps(LOGPIXELSY), 96);
-  EXPECT_EQ(DeviceContext(0).GetDeviceCaps(LOGPIXELSY), 0);
+  EXPECT_EQ(dc.LogPixelsY(), 96);
 }
 
-TEST(DeviceContext, SymbolIsSetUpAndResetInPairs) {
-  DeviceContext dc;
-  dc.SelectObject(dc.CreateCompatibleBitmap(10, 10));
+TEST(MemoryDC, SymbolIsSetUpAndResetInPairs) {
+  MemoryDC dc(96);
+  dc.SelectObject(New<Picture>(10, 10, 0));
   Point at(5, 5);
   EXPECT_EQ(ErrorOf([&] { dc.Draw(at); }), kErrInvalidCall);
   EXPECT_EQ(ErrorOf([&] { dc.ResetDC(); }), kErrInvalidCall);
@@ -40,11 +38,11 @@ TEST(DeviceContext, SymbolIsSetUpAndResetInPairs) {
   EXPECT_EQ(dc.SelectedBitmap()->Pixel(5, 5), 0x0000FF);
 }
 
-TEST(DeviceContext, NothingWorksOnceDeleted) {
-  DeviceContext dc;
+TEST(MemoryDC, NothingWorksOnceDeleted) {
+  MemoryDC dc(96);
   dc.DeleteDC();
   EXPECT_FALSE(dc.SelectedBitmap());
-  EXPECT_EQ(ErrorOf([&] { dc.GetDeviceCaps(LOGPIXELSY); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { dc.LogPixelsY(); }), kErrInvalidCall);
   EXPECT_EQ(ErrorOf([&] { dc.FillRect(0, 0, 1, 1, SolidBrush{}); }), kErrInvalidCall);
   EXPECT_EQ(ErrorOf([&] { dc.DeleteDC(); }), kErrInvalidCall);
 }
