@@ -267,6 +267,31 @@ TEST_F(GraphicsLayerDialogTest, ValidationMessagesStopBeforeAnyFileWork) {
   EXPECT_EQ(services->PendingAnswers(), 0u);
 }
 
+TEST_F(GraphicsLayerDialogTest, OKFollowsOnlyASaveOrLoadThatWorked) {
+  const std::string garbage = File("garbage.obj");
+  testing_support::WriteBytes(garbage, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'});
+  d().Open(engine.doc, kLoad, kEnglish);
+  ChooseLayer(kChartLayer);
+  ChooseFile(garbage);
+  services->ClearCalls();
+  PressOK();
+  auto shown = TakeMessages();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "graphics load: File " + garbage + " have no required parameters!");
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), ": OK!"), 0);
+  EXPECT_EQ(ElementCount(engine.doc, kChartLayer), 3u);
+
+  d().Open(engine.doc, kSave, kEnglish);
+  ChooseLayer(kChartLayer);
+  ChooseFile(File("no-such-folder/charts.obj"));
+  services->ClearCalls();
+  PressOK();
+  EXPECT_EQ(ShownReports(*services).size(), 1u) << "the failed write is reported";
+  shown = TakeMessages();
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), ": OK!"), 0);
+}
+
 TEST_F(GraphicsLayerDialogTest, TheListFollowsNewSubLayersAndKeepsTheChoice) {
   d().Open(engine.doc, kSave, kEnglish);
   ChooseLayer(kChartLayer);
