@@ -17,13 +17,16 @@ constexpr const char* kSource = "Geodatabase";
 // deleted fields) never invalidate it.
 class SnapshotCursor final : public IFeatureCursor {
  public:
-  explicit SnapshotCursor(std::vector<Ref<Feature>> features) : features_(std::move(features)) {}
+  SnapshotCursor(Ref<Fields> fields, std::vector<Ref<Feature>> features)
+      : fields_(std::move(fields)), features_(std::move(features)) {}
   Ref<Feature> NextFeature() override {
     if (next_ >= features_.size()) return nullptr;
     return features_[next_++];
   }
+  const Fields& GetFields() const override { return *fields_; }
 
  private:
+  Ref<Fields> fields_;  // shared with the class and its features
   std::vector<Ref<Feature>> features_;
   size_t next_ = 0;
 };
@@ -209,7 +212,7 @@ Ref<Feature> FeatureClass::GetFeature(int32_t oid) const {
 
 Ref<IFeatureCursor> FeatureClass::Search(const QueryFilter* filter, bool) const {
   CheckFilter(filter);
-  return New<SnapshotCursor>(features_);
+  return New<SnapshotCursor>(fields_, features_);
 }
 
 void FeatureClass::DeleteField(int32_t index) {
@@ -316,22 +319,20 @@ Ref<IFeatureCursor> SelectionSet::Search(const QueryFilter* filter, bool) const 
   features.reserve(oids_.size());
   for (int32_t oid : oids_)
     if (auto f = target_->GetFeature(oid)) features.push_back(std::move(f));
-  return New<SnapshotCursor>(std::move(features));
+  return New<SnapshotCursor>(target_->fields_, std::move(features));
 }
 
 // ---- DataStatistics -----------------------------------------------------------------------
 
 StatisticsResults DataStatistics::Statistics() {
+  if (!Cursor) RaiseObjectNotSet();
+  const int32_t index = Cursor->GetFields().FindField(Field);
+  if (index < 0) Raise(kErrInvalidCall, kSource, "Field not found: " + Field);
+  if (!IsNumericFieldType(Cursor->GetFields().GetField(index).Type))
+    Raise(kErrInvalidCall, kSource, "Field is not numeric: " + Field);
   StatisticsResults r;
-  int32_t index = -1;
   double mean = 0, m2 = 0;  // Welford's running mean and sum of squared deviations
   while (auto f = Cursor->NextFeature()) {
-    if (index < 0) {
-      index = f->GetFields().FindField(Field);
-      if (index < 0) Raise(kErrInvalidCall, kSource, "Field not found: " + Field);
-      if (!IsNumericFieldType(f->GetFields().GetField(index).Type))
-        Raise(kErrInvalidCall, kSource, "Field is not numeric: " + Field);
-    }
     const Variant& v = f->Value(index);
     if (v.IsNull() || v.IsEmpty()) continue;
     double x = v.ToDouble();

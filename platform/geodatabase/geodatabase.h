@@ -101,6 +101,8 @@ class QueryFilter final : public virtual Object {
 class IFeatureCursor : public virtual Object {
  public:
   virtual Ref<Feature> NextFeature() = 0;  // empty at the end
+  // The schema of the rows it yields, also when it yields none.
+  virtual const Fields& GetFields() const = 0;
 };
 
 class SelectionSet;
@@ -140,6 +142,7 @@ class FeatureClass final : public IPersistStream {
 
  private:
   friend class Feature;
+  friend class SelectionSet;
   void FindSpecialFields();
   std::string aliasName_;
   GeomType shapeType_;
@@ -179,7 +182,7 @@ struct StatisticsResults {
 };
 
 // Statistics of one numeric field over a cursor; Null values are skipped. Raises 5 for a
-// field that does not exist or is not numeric.
+// field that does not exist in the cursor's schema or is not numeric, rows or none.
 class DataStatistics final : public virtual Object {
  public:
   std::string Field;

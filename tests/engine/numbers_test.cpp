@@ -122,20 +122,26 @@ TEST_F(DataStatisticTest, EmptySelectionGivesTheStatisticsOfNoRows) {
   EXPECT_TRUE(ShownReports(*services).empty());
 }
 
+// Also where the cursor yields no row: a statistic of nothing is not a real 0.
 TEST_F(DataStatisticTest, FailuresAreReportedInTheMessageBox) {
+  layer->ClearSelection();
   struct Case {
     Ref<FeatureLayer> layer;
     const char* field;
+    bool selectedOnly;
     const char* location;
   } cases[] = {
-      {layer, "NOPE", "DataStatistic Line : 30"},
-      {layer, "NAME", "DataStatistic Line : 30"},
-      {nullptr, "V", "DataStatistic "},
+      {layer, "NOPE", false, "DataStatistic Line : 30"},
+      {layer, "NAME", false, "DataStatistic Line : 30"},
+      {layer, "NOPE", true, "DataStatistic Line : 30"},
+      {layer, "NAME", true, "DataStatistic Line : 30"},
+      {nullptr, "V", false, "DataStatistic "},
   };
   for (const auto& c : cases) {
     services->ClearCalls();
-    EXPECT_TRUE(Plotvik::DataStatistic(c.layer, c.field, "MAX", false).IsEmpty()) << c.field;
-    EXPECT_TRUE(ShowedOneReport(*services, 1, c.location)) << c.field;
+    EXPECT_TRUE(Plotvik::DataStatistic(c.layer, c.field, "MAX", c.selectedOnly).IsEmpty())
+        << c.field << " " << c.selectedOnly;
+    EXPECT_TRUE(ShowedOneReport(*services, 1, c.location)) << c.field << " " << c.selectedOnly;
   }
 }
 

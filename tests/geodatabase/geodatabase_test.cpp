@@ -221,15 +221,23 @@ TEST(GeodatabaseDataStatistics, SkipsNullsAndGivesZerosForNoRows) {
   }
 }
 
+// Also over a cursor that yields no row: the schema decides, not the first row.
 TEST(GeodatabaseDataStatistics, RaisesForMissingOrTextFields) {
   auto fc = MakeCities();
+  const auto empty = fc->Search(nullptr, false);
   AddCity(*fc, 0, 0, "x", 1.0);
   for (const char* field : {"NOPE", "NAME"}) {
-    DataStatistics stats;
-    stats.Field = field;
-    stats.Cursor = fc->Search(nullptr, false);
-    EXPECT_EQ(ErrorOf([&] { stats.Statistics(); }), kErrInvalidCall) << field;
+    for (const auto& cursor : {fc->Search(nullptr, false), SelectionSet(fc).Search(nullptr, false),
+                               Ref<IFeatureCursor>(empty)}) {
+      DataStatistics stats;
+      stats.Field = field;
+      stats.Cursor = cursor;
+      EXPECT_EQ(ErrorOf([&] { stats.Statistics(); }), kErrInvalidCall) << field;
+    }
   }
+  DataStatistics noCursor;
+  noCursor.Field = "pop";
+  EXPECT_EQ(ErrorOf([&] { noCursor.Statistics(); }), kErrObjectNotSet);
 }
 
 }  // namespace
