@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/error_handling.h"
 #include "platform/runtime/vb.h"
 #include "tests/support/fake_chart_dialog.h"
@@ -50,6 +52,13 @@ const CutCase kCutCases[] = {
     {12.3456, 100, "12.3456"},
     {-1.5, 32767, "-1.5"},
     {7, 32767, "7.0"},
+    // A text in exponent form or of a non-finite value takes no ".0".
+    {1e-5, 7, "1E-05"},
+    {1e20, 25, "1E+20"},
+    {-3e-9, 12, "-3E-09"},
+    {std::numeric_limits<double>::quiet_NaN(), 6, "NaN"},
+    {std::numeric_limits<double>::infinity(), 10, "Infinity"},
+    {-std::numeric_limits<double>::infinity(), 12, "-Infinity"},
 };
 
 TEST(CutNumberStringTest, LabelsUnderEitherDecimalSeparator) {
