@@ -50,6 +50,12 @@ void Map::DeleteLayer(const Ref<ILayer>& layer) {
   if (layer && it != layers_.end()) layers_.erase(it);
 }
 
+Ref<IGraphicsLayer> Map::ActiveGraphicsLayer() const {
+  const auto* subLayer = dynamic_cast<const GraphicsSubLayer*>(activeGraphics_.get());
+  if (subLayer && !basicGraphics_->Holds(*subLayer)) return basicGraphics_;
+  return activeGraphics_;
+}
+
 void Map::SetActiveGraphicsLayer(const Ref<IGraphicsLayer>& l) {
   if (!l) RaiseObjectNotSet();
   activeGraphics_ = l;

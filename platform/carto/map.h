@@ -48,8 +48,9 @@ class Map final : public ViewBase, public GraphicsSelection {
   void ClearLayers() { layers_.clear(); }
 
   const Ref<CompositeGraphicsLayer>& BasicGraphicsLayer() const { return basicGraphics_; }
-  // The layer new graphics go to: the basic graphics layer or one of its sub-layers.
-  Ref<IGraphicsLayer> ActiveGraphicsLayer() const { return activeGraphics_; }
+  // The layer new graphics go to: the basic graphics layer or one of its sub-layers; the basic
+  // graphics layer again once the active sub-layer is deleted.
+  Ref<IGraphicsLayer> ActiveGraphicsLayer() const;
   void SetActiveGraphicsLayer(const Ref<IGraphicsLayer>& l);  // empty raises 91
 
   // The current scale and the reference scale (0 = none); kept in the display transformation.
