@@ -99,9 +99,12 @@ const Field& Fields::GetField(int32_t index) const {
 }
 
 int32_t Fields::FindField(std::string_view name) const {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (EqualsIgnoreCase(fields_[i].Name, name)) return static_cast<int32_t>(i);
-  return -1;
+  int32_t caseless = -1;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].Name == name) return static_cast<int32_t>(i);
+    if (caseless < 0 && EqualsIgnoreCase(fields_[i].Name, name)) caseless = static_cast<int32_t>(i);
+  }
+  return caseless;
 }
 
 void Fields::AddField(Field f) { fields_.push_back(std::move(f)); }

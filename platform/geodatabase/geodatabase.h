@@ -51,7 +51,8 @@ class Fields final : public Cloneable<Fields, IClone, IPersistStream> {
   int32_t FieldCount() const { return static_cast<int32_t>(fields_.size()); }
   const Field& GetField(int32_t index) const;  // raises 9 out of range
   Ref<Field> FieldRef(int32_t index) const { return New<Field>(GetField(index)); }
-  // Index of the field of that name, letter case ignored; -1 when absent.
+  // Index of the field of exactly that name, else of the first whose name differs only in
+  // letter case; -1 when absent.
   int32_t FindField(std::string_view name) const;
   void AddField(Field f);
   void DeleteField(int32_t index);
