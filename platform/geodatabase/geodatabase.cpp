@@ -64,6 +64,14 @@ Variant Coerce(const Variant& v, FieldType type) {
   return v;
 }
 
+// The shape field: the first of type Geometry, -1 when there is none. A later Geometry field
+// holds no shape of its own.
+int32_t ShapeFieldOf(const Fields& fields) {
+  for (int32_t i = 0; i < fields.FieldCount(); ++i)
+    if (fields.GetField(i).Type == FieldType::Geometry) return i;
+  return -1;
+}
+
 }  // namespace
 
 bool IsNumericFieldType(FieldType t) {
@@ -129,11 +137,7 @@ void Fields::Load(ObjectInStream& in) {
 
 // ---- Feature ------------------------------------------------------------------------------
 
-int32_t Feature::ShapeFieldIndex() const {
-  for (int32_t i = 0; i < fields_->FieldCount(); ++i)
-    if (fields_->GetField(i).Type == FieldType::Geometry) return i;
-  return -1;
-}
+int32_t Feature::ShapeFieldIndex() const { return ShapeFieldOf(*fields_); }
 
 const Variant& Feature::Value(int32_t index) const {
   if (index < 0 || index >= fields_->FieldCount() || static_cast<size_t>(index) >= values_.size())
@@ -175,13 +179,10 @@ FeatureClass::FeatureClass(std::string aliasName, GeomType shapeType, Fields fie
 
 void FeatureClass::FindSpecialFields() {
   oidField_ = -1;
-  shapeFieldName_ = "Shape";
-  bool shapeFound = false;
-  for (int32_t i = 0; i < fields_->FieldCount(); ++i) {
-    const Field& f = fields_->GetField(i);
-    if (f.Type == FieldType::OID && oidField_ < 0) oidField_ = i;
-    if (f.Type == FieldType::Geometry && !shapeFound) shapeFieldName_ = f.Name, shapeFound = true;
-  }
+  for (int32_t i = 0; i < fields_->FieldCount() && oidField_ < 0; ++i)
+    if (fields_->GetField(i).Type == FieldType::OID) oidField_ = i;
+  const int32_t shapeField = ShapeFieldOf(*fields_);
+  shapeFieldName_ = shapeField >= 0 ? fields_->GetField(shapeField).Name : "Shape";
 }
 
 Ref<Feature> FeatureClass::CreateFeature() {
@@ -240,9 +241,7 @@ void FeatureClass::Save(ObjectOutStream& out) const {
   fields_->Save(out);
   out.WriteInt32(nextOid_);
   out.WriteUInt32(static_cast<uint32_t>(features_.size()));
-  int32_t shapeField = -1;
-  for (int32_t i = 0; i < fields_->FieldCount(); ++i)
-    if (fields_->GetField(i).Type == FieldType::Geometry) shapeField = i;
+  const int32_t shapeField = ShapeFieldOf(*fields_);
   for (const auto& f : features_) {
     out.WriteInt32(f->OID());
     // The shape goes once, as an object; its field's value is rebuilt from it.

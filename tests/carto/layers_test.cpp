@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "platform/carto/map.h"
 #include "tests/geodatabase/test_helpers.h"
@@ -235,6 +237,48 @@ TEST_F(LayerFileTest, DamagedFilesRaiseAndUnsavableLayersAreRefused) {
   EXPECT_EQ(ErrorOf([&] { fresh.ReplaceContents(New<GroupLayer>()); }), kErrInvalidCall);
   EXPECT_FALSE(std::filesystem::exists(PathOf("group.lyr")));
   EXPECT_EQ(ErrorOf([&] { LayerFile().ReplaceContents(layer); }), kErrInvalidCall);
+}
+
+// The shape is the first field of type Geometry: a second one holds no shape of its own, and
+// the file the layer makes reads back, to the same file again.
+TEST_F(LayerFileTest, SecondGeometryFieldBesideTheShapeRoundTrips) {
+  Fields fields;
+  fields.AddField(Field("FID", FieldType::OID));
+  fields.AddField(Field("Shape", FieldType::Geometry));
+  fields.AddField(Field("Outline", FieldType::Geometry));
+  fields.AddField(Field("NAME", FieldType::String));
+  auto fc = New<FeatureClass>("towns", GeomType::Point, std::move(fields));
+  auto feature = fc->CreateFeature();
+  feature->SetShape(New<Point>(3, 4));
+  feature->SetValue(3, std::string("Omsk"));
+  fc->Store(feature);
+  auto layer = New<FeatureLayer>();
+  layer->SetFeatureClass(fc);
+
+  LayerFile first;
+  first.Open(PathOf("first.lyr"));
+  first.ReplaceContents(layer);
+  LayerFile reader;
+  reader.Open(PathOf("first.lyr"));
+  auto back = Cast<FeatureLayer>(reader.Layer())->GetFeatureClass();
+  EXPECT_EQ(back->ShapeFieldName(), "Shape");
+  const auto backFeature = back->GetFeature(1);
+  ASSERT_TRUE(backFeature);
+  EXPECT_EQ(Cast<Point>(backFeature->Shape())->X(), 3);
+  EXPECT_TRUE(backFeature->Value(2).IsNull());
+  EXPECT_EQ(backFeature->Value(3), Variant("Omsk"));
+
+  LayerFile second;
+  second.Open(PathOf("second.lyr"));
+  second.ReplaceContents(reader.Layer());
+  LayerFile again;
+  again.Open(PathOf("second.lyr"));
+  EXPECT_TRUE(again.Layer());
+  const auto bytes = [this](const char* name) {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes("second.lyr"), bytes("first.lyr"));
 }
 
 }  // namespace
