@@ -64,11 +64,11 @@ class ScopedValue {
 };
 
 // Adds a held object's weight to the object holding it (none at the outermost level); false
-// when the holder then counts more objects than a stream may hold.
-bool AddWeight(std::vector<uint64_t>& weights, size_t holder, uint64_t weight) {
+// when the holder then counts more objects than the limit.
+bool AddWeight(std::vector<uint64_t>& weights, size_t holder, uint64_t weight, uint64_t limit) {
   if (holder == SIZE_MAX) return true;
   weights[holder] += weight;
-  return weights[holder] <= ObjectInStream::kMaxObjects;
+  return weights[holder] <= limit;
 }
 
 // Integers and the bits of floating-point numbers, least significant byte first.
@@ -244,7 +244,7 @@ void ObjectOutStream::WriteObject(const std::shared_ptr<Object>& o) {
     // stream is never written.
     if (!complete_[it->second])
       Raise(kErrInvalidCall, "ObjectStream", "An object that contains itself cannot be saved");
-    if (!AddWeight(weights_, writing_, weights_[it->second]))
+    if (!AddWeight(weights_, writing_, weights_[it->second], ObjectInStream::kMaxObjects))
       Raise(kErrInvalidCall, "ObjectStream", "Objects shared too often to be saved");
     WriteTag(kTagBackRef);
     WriteRawUInt32(it->second);
@@ -279,7 +279,7 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
     ScopedValue<size_t> current(writing_, number);
     o.Save(*this);
   }
-  if (!AddWeight(weights_, writing_, weights_[number]))
+  if (!AddWeight(weights_, writing_, weights_[number], ObjectInStream::kMaxObjects))
     Raise(kErrInvalidCall, "ObjectStream", "Objects shared too often to be saved");
   const uint32_t length = CheckedLength(bytes_.size() - lengthAt - 4);
   std::vector<uint8_t> patch;
@@ -288,9 +288,22 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
   complete_[number] = true;
 }
 
+void ObjectOutStream::CheckExpansion() const {
+  // The outermost object, number 0, holds the weight of the whole stream.
+  if (!weights_.empty() && weights_[0] > ObjectInStream::ExpansionLimit(bytes_.size()))
+    Raise(kErrInvalidCall, "ObjectStream",
+          "Objects shared too often for the size of the stream to be saved");
+}
+
 // ---- Reading -------------------------------------------------------------------------------
 
-ObjectInStream::ObjectInStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+uint64_t ObjectInStream::ExpansionLimit(size_t streamBytes) {
+  return std::min<uint64_t>(kMaxObjects,
+                            std::max<uint64_t>(kMinExpansion, kExpansionPerByte * streamBytes));
+}
+
+ObjectInStream::ObjectInStream(std::vector<uint8_t> bytes)
+    : bytes_(std::move(bytes)), expansionLimit_(ExpansionLimit(bytes_.size())) {
   limit_ = bytes_.size();
   if (bytes_.size() < kHeaderSize || !std::equal(kMagic, kMagic + sizeof kMagic, bytes_.begin()))
     Fail("not an object stream");
@@ -440,9 +453,10 @@ Ref<Object> ObjectInStream::ReadObject() {
         pos_ -= 5;
         Fail("reference to object " + std::to_string(number) + ", still being read (a cycle)");
       }
-      if (!AddWeight(weights_, reading_, weights_[number])) {
+      if (!AddWeight(weights_, reading_, weights_[number], expansionLimit_)) {
         pos_ -= 5;
-        Fail("reference to object " + std::to_string(number) + ", shared too often");
+        Fail("reference to object " + std::to_string(number) +
+             ", shared too often for the size of the stream");
       }
       return objects_[number];
     }
@@ -504,7 +518,8 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
       Fail("object " + Printable(tag) + " left " + std::to_string(end - pos_) +
            " bytes of its fields unread");
   }
-  if (!AddWeight(weights_, reading_, weights_[number])) Fail("objects shared too often");
+  if (!AddWeight(weights_, reading_, weights_[number], expansionLimit_))
+    Fail("objects shared too often for the size of the stream");
   complete_[number] = true;
   return objects_[number];
 }
@@ -616,6 +631,7 @@ void MemoryBlobStream::LoadFromFile(const std::string& path) {
 void ObjectStream::SaveObject(const IPersistStream& o) {
   ObjectOutStream out;
   out.WriteObjectFields(&static_cast<const Object&>(o), o);
+  out.CheckExpansion();
   blob_->Data() = out.Bytes();
 }
 
@@ -628,6 +644,7 @@ Ref<Object> ObjectCopy::Copy(const std::shared_ptr<Object>& o) {
   if (!o) return nullptr;
   ObjectOutStream out;
   out.WriteObject(o);
+  out.CheckExpansion();
   ObjectInStream in(out.Bytes());
   Ref<Object> copy = in.ReadObject();
   if (!in.AtEnd()) in.Fail("data after the object");

@@ -70,6 +70,7 @@ class ObjectOutStream {
 
  private:
   friend class ObjectStream;
+  friend class ObjectCopy;
   void WriteTag(uint8_t tag);
   void WriteRaw(const void* data, size_t n);
   void WriteRawUInt32(uint32_t v);
@@ -85,6 +86,9 @@ class ObjectOutStream {
   int depth_ = 0;
   // By object number: how many objects it holds counting every reference (see the reader's).
   std::vector<uint64_t> weights_;
+  // Raises 5 when the stream written so far expands beyond what the reader takes from a
+  // stream of its size.
+  void CheckExpansion() const;
   size_t writing_ = SIZE_MAX;  // number of the object whose fields are being written
 };
 
@@ -95,6 +99,13 @@ class ObjectInStream {
   // A labelled chart takes about 56 objects: the limit leaves room for any chart sub-layer
   // that fits in a file of MemoryBlobStream::kMaxFileSize.
   static constexpr uint32_t kMaxObjects = 50'000'000;
+  // How many objects a stream of that many bytes may expand to, counting a shared object once
+  // for every reference to it: what a deep copy, the bounds or the drawing of what it holds
+  // walk. An object takes at least 14 bytes, so a stream without sharing stays far below;
+  // sharing beyond this makes a small file cost unbounded time and memory once copied.
+  static constexpr uint64_t kMinExpansion = 65'536;
+  static constexpr uint64_t kExpansionPerByte = 16;
+  static uint64_t ExpansionLimit(size_t streamBytes);
 
   explicit ObjectInStream(std::vector<uint8_t> bytes);  // checks magic and version
   bool ReadBool();
@@ -150,7 +161,8 @@ class ObjectInStream {
   // included. Back-references to shared objects would otherwise let a small stream hold a
   // graph whose copies, bounds and drawing walk exponentially many objects.
   std::vector<uint64_t> weights_;
-  size_t reading_ = SIZE_MAX;  // number of the object whose fields are being read
+  uint64_t expansionLimit_ = 0;  // ExpansionLimit of the stream's size
+  size_t reading_ = SIZE_MAX;    // number of the object whose fields are being read
 };
 
 // An in-memory stream of bytes that loads from and saves to a file.

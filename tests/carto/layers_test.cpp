@@ -10,6 +10,7 @@
 
 #include "platform/carto/map.h"
 #include "tests/geodatabase/test_helpers.h"
+#include "tests/geometry/forged_object.h"
 
 namespace platform {
 namespace {
@@ -279,6 +280,58 @@ TEST_F(LayerFileTest, SecondGeometryFieldBesideTheShapeRoundTrips) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   EXPECT_EQ(bytes("second.lyr"), bytes("first.lyr"));
+}
+
+// A layer file of a few kilobytes whose fill symbol is one object referenced 2^22 times
+// through nesting: any copy, bound or drawing of it would walk four million objects. A read
+// takes at most ObjectInStream::ExpansionLimit of the file's size (under 100,000 objects for
+// 6 KB): beyond it the read is refused; sharing within it reads and copies.
+TEST_F(LayerFileTest, SharingBeyondWhatTheFileSizeAllowsIsRefused) {
+  const auto nested = [](int levels) {
+    Ref<IFillSymbol> shared = New<SimpleFillSymbol>();
+    for (int level = 0; level < levels; ++level) {
+      auto twice = New<MultiLayerFillSymbol>();
+      twice->AddLayer(shared);  // by reference: the same object twice
+      twice->AddLayer(shared);
+      shared = twice;
+    }
+    return shared;
+  };
+  // Written as a feature layer and its simple renderer write themselves, but with the symbol
+  // itself where the renderer would keep a copy of it.
+  const auto layerFile = [this](const Ref<IFillSymbol>& symbol, const char* name) {
+    auto renderer =
+        std::make_shared<forged::ForgedObject>("SimpleRenderer", [symbol](ObjectOutStream& out) {
+          out.WriteObject(symbol);
+          out.WriteString("");
+        });
+    auto layer = std::make_shared<forged::ForgedObject>(
+        "FeatureLayer", [renderer, cities = MakeCities()](ObjectOutStream& out) {
+          out.WriteString("Cities");
+          out.WriteBool(true);
+          out.WriteObject(cities);
+          out.WriteObject(renderer);
+        });
+    ObjectOutStream out;
+    out.WriteObject(layer);
+    WriteFileAtomically(PathOf(name), out.Bytes());
+    return PathOf(name);
+  };
+
+  const std::string shared = layerFile(nested(22), "shared.lyr");
+  const auto size = std::filesystem::file_size(shared);
+  EXPECT_LT(size, 6 * 1024u);
+  EXPECT_LT(ObjectInStream::ExpansionLimit(size), 100'000u);
+  LayerFile file;
+  file.Open(shared);
+  EXPECT_EQ(ErrorOf([&] { file.Layer(); }), kErrBadFileFormat);
+
+  LayerFile within;
+  within.Open(layerFile(nested(8), "within.lyr"));
+  auto layer = Cast<FeatureLayer>(within.Layer());
+  auto copy = CloneOf<FeatureLayer>(layer);
+  auto symbol = Cast<MultiLayerFillSymbol>(Cast<SimpleRenderer>(copy->Renderer())->Symbol());
+  EXPECT_EQ(symbol->LayerCount(), 2);
 }
 
 }  // namespace

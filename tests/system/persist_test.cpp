@@ -349,9 +349,13 @@ TEST(ObjectStream, WriterRefusesWhatCannotBeReadBack) {
     outer->SetProperty("A", doubling);
     outer->SetProperty("B", doubling);
     doubling = outer;
-    if (level == 20) {
+    if (level == 12) {
       const auto shared = Saved(*doubling);
       EXPECT_EQ(Saved(*Loaded(shared)), shared);
+    }
+    // A few hundred bytes that hold a million objects once every reference counts as a copy.
+    if (level == 20) {
+      EXPECT_EQ(ErrorOf([&] { Saved(*doubling); }), kErrInvalidCall);
     }
   }
   EXPECT_EQ(ErrorOf([&] { Saved(*doubling); }), kErrInvalidCall);
@@ -429,6 +433,8 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
       {"nesting far beyond the limit", WithHeader(NestedSets(1000))},
       {"objects shared so often that copying or drawing them never ends",
        WithHeader(DoublingSets(40))},
+      {"objects shared more often than a stream of its size allows",
+       WithHeader(DoublingSets(20))},
   };
   for (const auto& c : cases) {
     auto bytes = c.bytes;
@@ -438,7 +444,7 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
   }
   // The hand-made form is the writer's: the limit itself loads.
   EXPECT_EQ(Loaded(WithHeader(NestedSets(ObjectInStream::kMaxDepth)))->Count(), 1);
-  EXPECT_EQ(Loaded(WithHeader(DoublingSets(20)))->Count(), 20);
+  EXPECT_EQ(Loaded(WithHeader(DoublingSets(12)))->Count(), 12);
 }
 
 TEST(ObjectStreamHostile, LoadHeldToItsOwnFields) {
