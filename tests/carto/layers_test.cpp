@@ -283,9 +283,10 @@ TEST_F(LayerFileTest, SecondGeometryFieldBesideTheShapeRoundTrips) {
 }
 
 // A layer file of a few kilobytes whose fill symbol is one object referenced 2^22 times
-// through nesting: any copy, bound or drawing of it would walk four million objects. A read
-// takes at most ObjectInStream::ExpansionLimit of the file's size (under 100,000 objects for
-// 6 KB): beyond it the read is refused; sharing within it reads and copies.
+// through nesting: any copy, bound or drawing of it would walk four million objects (some
+// 200 MB of content). What sharing may add to a file's content is bounded by its size (1 MiB
+// for 6 KB): beyond it the read is refused, at a cost of the file's size; sharing within it
+// reads and copies.
 TEST_F(LayerFileTest, SharingBeyondWhatTheFileSizeAllowsIsRefused) {
   const auto nested = [](int levels) {
     Ref<IFillSymbol> shared = New<SimpleFillSymbol>();
@@ -321,7 +322,7 @@ TEST_F(LayerFileTest, SharingBeyondWhatTheFileSizeAllowsIsRefused) {
   const std::string shared = layerFile(nested(22), "shared.lyr");
   const auto size = std::filesystem::file_size(shared);
   EXPECT_LT(size, 6 * 1024u);
-  EXPECT_LT(ObjectInStream::ExpansionLimit(size), 100'000u);
+  EXPECT_EQ(ObjectInStream::ExpansionLimit(size), uint64_t{1} << 20);
   LayerFile file;
   file.Open(shared);
   EXPECT_EQ(ErrorOf([&] { file.Layer(); }), kErrBadFileFormat);

@@ -447,6 +447,28 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
   EXPECT_EQ(Loaded(WithHeader(DoublingSets(12)))->Count(), 12);
 }
 
+// Few objects, but a large one referenced from a thousand places: its copies would take a
+// thousand times its size. The cost counts bytes, not objects.
+TEST(ObjectStreamHostile, LargeObjectSharedOftenIsRefused) {
+  auto large = New<PropertySet>();
+  large->SetProperty("Text", std::string(100'000, 'x'));
+  const auto sharing = [&large](int references) {
+    auto set = New<PropertySet>();
+    for (int i = 0; i < references; ++i) set->SetProperty("R" + std::to_string(i), large);
+    ObjectOutStream out;  // as a hostile writer would: no check of the whole
+    out.WriteObject(set);
+    return out.Bytes();
+  };
+  EXPECT_EQ(ErrorOf([&] { ReadAny(sharing(1000)); }), kErrBadFileFormat);
+  const auto within = sharing(10);
+  EXPECT_EQ(Saved(*Loaded(within)), within);
+  // The system's own writer never writes what the reader refuses.
+  PropertySet tooShared;
+  for (int i = 0; i < 1000; ++i) tooShared.SetProperty("R" + std::to_string(i), large);
+  EXPECT_EQ(ErrorOf([&] { Saved(tooShared); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { ObjectCopy::Copy(large); }), 0);
+}
+
 TEST(ObjectStreamHostile, LoadHeldToItsOwnFields) {
   const FaultyLoad::Fault faults[] = {FaultyLoad::kReadsLess, FaultyLoad::kReadsMore,
                                       FaultyLoad::kRaises, FaultyLoad::kOutOfMemory,
