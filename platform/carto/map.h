@@ -122,6 +122,12 @@ class LayerFile final : public virtual Object {
   const Ref<ILayer>& Layer() const;
   const std::string& Filename() const { return path_; }
 
+  // The layer a layer file's bytes hold; raises 321 for bytes that hold no whole layer.
+  static Ref<ILayer> ReadLayer(const std::vector<uint8_t>& bytes);
+  // The bytes of a layer file holding the layer; raises 5 for a layer that cannot be saved
+  // (or read back).
+  static std::vector<uint8_t> LayerBytes(const Ref<ILayer>& layer);
+
  private:
   std::string path_;
   Ref<ILayer> layer_;
