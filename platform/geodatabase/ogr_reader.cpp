@@ -362,6 +362,8 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
   std::optional<GeomType> seen;
   layer->ResetReading();
   for (auto& f : *layer) {
+    // A feature read after a failure may be damaged: GDAL's message says more than its values.
+    errors.RaiseFailure(path);
     Row row;
     row.values.reserve(plans.size());
     for (auto& plan : plans) {

@@ -7,7 +7,8 @@
 // u32 length + bytes). An object is its class tag (text), a fresh object number, and the
 // class's own fields; an object met again is written as a back-reference to its number, so
 // shared references keep their identity. A back-reference to an object still being read is a
-// cycle and is rejected.
+// cycle and is rejected, and so is sharing that would unfold, once every back-reference counts
+// as a copy of what it refers to, beyond ObjectInStream::ExpansionLimit of the stream's size.
 
 #include <cstdint>
 #include <functional>
