@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 targets=(
   property_set_file_fuzzer
   layer_file_fuzzer
+  graphics_layer_file_fuzzer
 )
 bash scripts/setup.sh
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
@@ -15,12 +16,13 @@ cxx=$(command -v clang++-14 || command -v clang++)
 cc=$(command -v clang-14 || command -v clang)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DGRAFUNA_FUZZ=ON >/dev/null
-cmake --build "$build" --target "${targets[@]}" make_seed_corpus --parallel
+cmake --build "$build" --target "${targets[@]}" make_seed_corpus make_graphics_layer_seeds --parallel
 
 work="$build/fuzz/run"
 rm -rf "$work"
 mkdir -p "$work/seeds"
 "$build/fuzz/make_seed_corpus" "$work/seeds"
+"$build/fuzz/make_graphics_layer_seeds" "$work/seeds"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 for target in "${targets[@]}"; do

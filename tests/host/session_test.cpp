@@ -89,7 +89,10 @@ TEST_F(HostOutputTest, NamesFromTheLayerStayInTheOutputFolder) {
     const host::Options o = Session(name);
     std::ostringstream out;
     EXPECT_EQ(host::RunSession(o, out), 0) << name << "\n" << out.str();
-    EXPECT_EQ(FilesWritten(o), (std::vector<std::string>{"x.lyr", "x_map.png", "x_map.svg"}))
+    // Beside the layer's files, the command's button picture and the host's registry.
+    EXPECT_EQ(FilesWritten(o),
+              (std::vector<std::string>{"Sorvelsoft_Plotvik_button.png", "registry.txt", "x.lyr",
+                                        "x_map.png", "x_map.svg"}))
         << name << "\n"
         << out.str();
   }
