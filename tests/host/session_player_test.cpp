@@ -557,4 +557,28 @@ TEST(SessionRead, AFileIsReadWholeWithItsFolderAsTheFolderOfWhatItReads) {
   }
 }
 
+TEST(SampleSession, TheMainJobReadsWholeAndPlaysUpToTheDialog) {
+  const fs::path samples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+  const host::Session session = host::Session::Read((samples / "main_job.session").string());
+  auto app = New<Application>();
+  app->SetDocument(New<MxDocument>());
+  host::SessionPlayer player(app, fs::absolute("session_out/sample").string());
+  bool clicked = false;
+  player.ClickCommand = [&] { clicked = true; };
+  // No dialog answers the click here: the job stops at its first line on the dialog.
+  try {
+    player.Play(session);
+    ADD_FAILURE() << "played without the dialog";
+  } catch (const host::SessionError& e) {
+    EXPECT_EQ(e.Message(), "unknown form 'frmGrafuna' (no form of that name is loaded)");
+  }
+  EXPECT_TRUE(clicked);
+  const Map& map = *app->Document()->FocusMap();
+  ASSERT_EQ(map.LayerCount(), 1);
+  EXPECT_EQ(As<FeatureLayer>(map.Layer(0))->GetFeatureClass()->FeatureCount(), 40);
+  EXPECT_DOUBLE_EQ(map.MapScale(), 750000);
+  EXPECT_DOUBLE_EQ(map.ReferenceScale(), 750000);
+  EXPECT_EQ(map.Screen()->DisplayTransformation()->DeviceWidth(), 1600);
+}
+
 }  // namespace
