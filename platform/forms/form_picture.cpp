@@ -425,11 +425,11 @@ class Painter {
   std::vector<double> ColumnWidths(const ListBox& l, double total) {
     std::vector<double> widths(static_cast<size_t>(l.ColumnCount()), -1);
     size_t i = 0;
-    std::string spec = l.ColumnWidths();
-    for (size_t start = 0; start <= spec.size() && i < widths.size(); ++i) {
-      size_t end = spec.find(';', start);
-      if (end == std::string::npos) end = spec.size();
-      std::string part = Trim(spec.substr(start, end - start));
+    std::string widthsText = l.ColumnWidths();
+    for (size_t start = 0; start <= widthsText.size() && i < widths.size(); ++i) {
+      size_t end = widthsText.find(';', start);
+      if (end == std::string::npos) end = widthsText.size();
+      std::string part = Trim(widthsText.substr(start, end - start));
       start = end + 1;
       if (part.empty()) continue;
       double scale = 96.0 / 72.0;
@@ -440,7 +440,7 @@ class Painter {
             TextToNumber(Trim(part.substr(0, part.find_first_not_of("0123456789.,")))) * scale;
       } catch (const Error&) {
       }
-      if (end == spec.size()) break;
+      if (end == widthsText.size()) break;
     }
     double used = 0;
     int missing = 0;
