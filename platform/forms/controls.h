@@ -112,7 +112,6 @@ class Control {
   Variant Property(std::string_view name) const;
   void SetProperty(std::string_view name, const Variant& value);
 
- protected:
   // What a kind has of the properties kept here.
   enum Feature : uint32_t {
     kGeometry = 1u << 0,
@@ -126,6 +125,8 @@ class Control {
     kPicture = 1u << 8,
     kWindowed = kGeometry | kVisible | kEnabled | kToolTip,
   };
+
+ protected:
   Control(Form& form, const ControlDesign& design, uint32_t features);
 
   // Properties shared by several kinds; a kind lifts those it has into its public members.
@@ -155,11 +156,12 @@ class Control {
     return true;
   }
   // Raises an event through the form's dispatcher (not while the design is applied).
-  void Raise(Event event, EventArgs args = {});
+  void RaiseEvent(Event event, EventArgs args = {});
   bool Has(uint32_t feature) const { return (features_ & feature) == feature; }
 
  private:
   friend class Form;
+  friend class PersonInput;
   Form* form_;
   ControlKind kind_;
   std::string name_;
@@ -353,9 +355,10 @@ class ComboBox final : public Control {
 
  private:
   bool Ms() const { return Kind() == ControlKind::MSComboBox; }
-  void Choose(int32_t row, std::string text);
+  // The new row and text; events as the box raises them for a change by text or by row.
+  void Choose(int32_t row, std::string text, bool byText);
   int32_t style_ = 0;
-  int32_t showDropButtonWhen_ = 0;
+  int32_t showDropButtonWhen_ = 2;  // always
   std::string text_;
   int32_t listIndex_ = -1;
   std::vector<std::string> rows_;
@@ -413,6 +416,7 @@ class ListBox final : public Control {
   };
   bool Ms() const { return Kind() == ControlKind::MSListBox; }
   void CheckRow(int32_t row) const;
+  void SelectionChanged(bool rowChanged);
   // Applies a new selection (and current row), raising the events once when it changed.
   void ApplySelection(const std::vector<bool>& selection, int32_t current);
   int32_t columnCount_ = 1, multiSelect_ = 0, listIndex_ = -1;

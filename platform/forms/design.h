@@ -68,6 +68,7 @@ int32_t ResolveColor(int32_t oleColor);
 // A control's place in its container, in twips.
 struct Twips {
   int32_t left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Twips&) const = default;
 };
 
 // A list-view column: its key, header text and width in twips.

@@ -40,6 +40,16 @@ inline constexpr int16_t vbNormal = 0;
 inline constexpr int16_t vbMinimized = 1;
 inline constexpr int16_t vbMaximized = 2;
 
+enum class FormChange : int16_t {
+  Loaded,    // the controls exist (before Form_Load runs)
+  Unloaded,  // the controls are about to go
+  Shown,
+  Hidden,
+  Property,  // a form property (detail: its name)
+  Refreshed,
+  PopupMenu,  // a popup menu opens (detail: the menu's name)
+};
+
 // The controls of a loaded form in design order, each element of a control array as a
 // control of its own.
 class ControlCollection {
@@ -133,11 +143,23 @@ class Form {
       return *t;
     }
   }
+  // A person's action for its duration: the handlers it runs report their failures.
+  class PersonScope {
+   public:
+    PersonScope();
+    ~PersonScope();
+    PersonScope(const PersonScope&) = delete;
+    PersonScope& operator=(const PersonScope&) = delete;
+  };
   void EnsureLoaded();
+  void ApplyDesign(Control& control, const ControlDesign& design);
   // The unload path shared by code and the window's close box.
   bool UnloadFor(int16_t unloadMode);
   void Dispatch(Control& control, Event event, EventArgs args);
-  void NotifyForm(int change, std::string_view detail);
+  void DispatchForm(const char* handler, const std::function<void()>& body);
+  void Run(const std::string& handler, const std::function<void()>& body, bool alwaysReport);
+  void NotifyForm(FormChange change, std::string_view detail = {});
+  static void NotifyControl(Control& control, std::string_view property);
   bool ApplyingDesign() const { return applyingDesign_; }
   void MoveFocus(Control* to);
 
@@ -149,6 +171,8 @@ class Form {
   };
   std::vector<Binding> bindings_;
   bool loaded_ = false, loading_ = false, applyingDesign_ = false, visible_ = false;
+  bool movingFocus_ = false;
+  int32_t hWnd_;
   int modalDepth_ = 0;
   std::string caption_;
   int16_t windowState_ = vbNormal;
@@ -191,16 +215,6 @@ using EventErrorSink = std::function<void(const std::string& handler, const Erro
 void SetEventErrorSink(EventErrorSink sink);  // an empty sink restores the default
 
 // ---- View hook ----------------------------------------------------------------------------
-
-enum class FormChange : int16_t {
-  Loaded,    // the controls exist (before Form_Load runs)
-  Unloaded,  // the controls are about to go
-  Shown,
-  Hidden,
-  Property,  // a form property (detail: its name)
-  Refreshed,
-  PopupMenu,  // a popup menu opens (detail: the menu's name)
-};
 
 // Follows every form: a view of real windows attaches one and shows what it hears; it turns
 // a person's input into the calls of platform/forms/person.h.
