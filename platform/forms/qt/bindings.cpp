@@ -88,6 +88,8 @@ void Binding::WatchMouse(QWidget* target, bool clicks) {
     auto* m = static_cast<QMouseEvent*>(e);
     const QPoint at = target->mapTo(outer, m->position().toPoint());
     if (!outer->rect().contains(at)) return false;
+    // A click on a control inside this one is that control's.
+    if (clicks && target == outer && outer->childAt(at)) return false;
     const int16_t button = ButtonOf(m->button());
     // What a control acts on stops here, so that its container does not act on it too.
     if (e->type() == QEvent::MouseButtonDblClick) {
@@ -249,6 +251,14 @@ void ConnectClick(QAbstractButton* button, const std::function<void(Control&)>& 
 
 void ClickIt(Control& c) { person::Click(c); }
 
+// Option buttons and check boxes take a click anywhere on the control, as the host's do, not
+// only on their mark and caption.
+template <class B>
+class WholeButton final : public B {
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 // A command button: a push button, or in graphical style a tool button with its picture
 // (and its caption under the picture).
 class CommandBinding final : public Binding {
@@ -291,7 +301,7 @@ class OptionBinding final : public Binding {
  public:
   using Binding::Binding;
   void Build() override {
-    auto* w = new QRadioButton;
+    auto* w = new WholeButton<QRadioButton>;
     w->setAutoExclusive(false);  // the model keeps the groups
     ConnectClick(w, ClickIt, Actor());
     widget_ = w;
@@ -321,7 +331,7 @@ class CheckBinding final : public Binding {
       tool->setFocusPolicy(Qt::StrongFocus);
       w = tool;
     } else {
-      auto* box = new QCheckBox;
+      auto* box = new WholeButton<QCheckBox>;
       box->setTristate(true);
       w = box;
     }
@@ -493,6 +503,8 @@ class ListBinding : public Binding {
           if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
             act([](Control& c) { person::DoubleClick(c); });
           return true;
+        case QEvent::MouseButtonRelease:
+          return static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
         case QEvent::MouseMove:
           return true;
         default:
@@ -552,7 +564,6 @@ class ListBoxBinding final : public ListBinding {
   void SyncOwn() override {
     auto& l = static_cast<ListBox&>(Model());
     QTreeWidget* w = Tree();
-    const QSignalBlocker block(w->selectionModel());
     const int columns = std::max(1, l.ColumnCount());
     w->setColumnCount(columns);
     const std::vector<double> widths = ListColumnPixels(l, Pixels(l.Width()) - 4);
@@ -618,7 +629,6 @@ class ListViewBinding final : public ListBinding {
     auto& v = static_cast<ListView&>(Model());
     QTreeWidget* w = Tree();
     syncing_ = true;
-    const QSignalBlocker block(w->selectionModel());
     const QSignalBlocker blockHeader(w->header());
     const auto& columns = v.ColumnHeaders();
     w->setColumnCount(std::max(1, columns.Count()));

@@ -214,7 +214,6 @@ void FormView::FormChanged(Form& form, FormChange change, std::string_view detai
     case FormChange::Shown: {
       WindowRecord& rec = impl_->Ensure(form);
       rec.window->show();
-      rec.window->raise();
       rec.window->activateWindow();
       impl_->ShowFocus(rec);
       return;
