@@ -57,6 +57,7 @@ class Painter {
         if (c->Container() != container || !c->Shown() || Graphical(*c) != (pass == 0)) continue;
         const Box b{ox + Px(c->Left()), oy + Px(c->Top()), Px(c->Width()), Px(c->Height())};
         CairoSave save(cr_);
+        cairo_new_path(cr_);  // cairo keeps the path across a save; each control starts anew
         Paint(*c, b, ox, oy);
       }
   }

@@ -40,9 +40,10 @@ void ComboBox::Choose(int32_t row, std::string text, bool byText) {
 }
 
 void ComboBox::SetText(std::string text) {
-  if (text == text_) return;
   auto it = std::find(rows_.begin(), rows_.end(), text);
   const int32_t row = it == rows_.end() ? -1 : static_cast<int32_t>(it - rows_.begin());
+  // The same text may still choose a row: a list refilled under a text it kept.
+  if (text == text_ && (row == listIndex_ || row < 0)) return;
   if (row < 0 && DropDownList()) {
     if (Ms()) RaiseInvalidValue(Name());
     Raise(kErrReadOnly, "platform", "'Text' property is read-only");

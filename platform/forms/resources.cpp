@@ -78,7 +78,7 @@ void Bars(Pen& p, double x, double y, double scale) {
 
 void Padlock(Pen& p, bool locked) {
   // The shackle: closed over the body, or swung open to the right.
-  const double dx = locked ? 0 : 5;
+  const double dx = locked ? 0 : 3;
   p.Arc(8 + dx, 6, 3, M_PI, 2 * M_PI, kGrey, 2);
   p.Line(5 + dx, 6, 5 + dx, locked ? 8 : 6, kGrey, 2);
   p.Line(11 + dx, 6, 11 + dx, 8, kGrey, 2);

@@ -69,6 +69,12 @@ TEST_F(Lists, ComboBoxesChooseRowsByTextAndKeepOrDropTheirTextAsTheirStyleSays) 
   editable.Clear();
   EXPECT_EQ(editable.Text(), "towns");
   EXPECT_EQ(editable.ListCount(), 0);
+  // Refilled under the text it kept, the same text chooses its row again (a Change).
+  editable.AddItem("towns");
+  f.log.clear();
+  editable.SetText("towns");
+  EXPECT_EQ(editable.ListIndex(), 0);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"CmbLayers_Change", "CmbLayers_Click"}));
 
   ComboBox& list = f.CmbLanguage();
   list.SetText("English");
