@@ -1,0 +1,221 @@
+#pragma once
+// The main dialog, frmGrafuna: the source layer and its key field, the chart fields with their
+// fill symbols, the symbols of labels, leaders, outlines and break marks, and every chart
+// option. Its controls come from its design (grafuna_design.h); its declared members are plain
+// fields that callers set before they show it. The engine reads it through IChartDialog only.
+//
+// The dialog's procedures live in files by concern, all members of this class:
+//   frm_grafuna.cpp      load, unload, hide, message texts, the engine's view of the dialog
+//   layer_lists.cpp      layer lists, the chosen layer's selection, old chart sub-layers
+//   field_lists.cpp      layer choice, available fields, moving fields in and out, the
+//                        chart-field rows shown in their views (field_rows_view.h)
+//   field_order.cpp      field order and random fill symbols
+//   symbol_pickers.cpp   symbol buttons, colour buttons, the font boxes, row symbols
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/field_rows.h"
+#include "engine/chart_dialog.h"
+#include "language/message_texts.h"
+#include "platform/carto/map.h"
+#include "platform/forms/form.h"
+#include "platform/framework/framework.h"
+
+namespace frmGrafuna_ListView {
+
+class FrmGrafuna;
+
+// The dialog as the engine reads it (ChartSettings): its controls' values and its symbols.
+class GrafunaChartSettings final : public Plotvik::IChartDialog {
+ public:
+  explicit GrafunaChartSettings(FrmGrafuna& form) : form_(form) {}
+  std::string Language() const override;
+  std::string TxtMinValue() const override;
+  std::string TxtMaxValue() const override;
+  std::string TxtNullValue() const override;
+  std::string TxtSignNumber() const override;
+  std::string txtChartSpacing() const override;
+  std::string TxtChartWidth() const override;
+  std::string TxtChartMarkerSize() const override;
+  std::string Txt3DThickness() const override;
+  std::string CmbKey() const override;
+  std::string TxtLabelDistance() const override;
+  std::string TxtLeaderWidth() const override;
+  std::string TxtMinLabelValue() const override;
+  std::string CmbOldChartLayer() const override;
+  platform::Variant Chk3D() const override;
+  platform::Variant ChkShowLeader() const override;
+  platform::Variant ChkLabelDiagramm() const override;
+  platform::Variant ChkSaveLyrFile() const override;
+  int32_t CmdLeaderColor() const override;
+  platform::Ref<platform::ILineSymbol> pLeaderLineSymbol() const override;
+  platform::Ref<platform::ITextSymbol> pLabelTextSymbol() const override;
+  platform::Ref<platform::ILineSymbol> pZigZagLineSymbol() const override;
+  std::string initDir() const override;
+  void set_initDir(const std::string& folder) override;
+  platform::CommonDialog& CommonDialog1() override;
+  bool Visible() const override;
+  void SetVisible(bool visible) override;
+
+ private:
+  std::string Text(const char* control) const;
+  platform::Variant Value(const char* control) const;
+  FrmGrafuna& form_;
+};
+
+class FrmGrafuna final : public platform::Form {
+ public:
+  FrmGrafuna();
+  ~FrmGrafuna() override;
+
+  // ---- Declared members, in declaration order ------------------------------------------
+  std::vector<platform::Ref<platform::IFeatureLayer>> LayerColl;
+  std::vector<platform::Ref<platform::GraphicsSubLayer>> LayerGraphColl;
+  platform::Ref<platform::Application> m_pApp;
+  platform::Ref<platform::MxDocument> pMxDoc;
+  platform::Ref<platform::Map> pMap;
+  std::string initDir;
+  platform::Ref<platform::ISymbolArray> pFieldsSymbolArray;
+  platform::Ref<platform::ISymbolArray> pLegendSymbolArray;
+  std::string Language;
+  platform::Ref<platform::ISymbol> pLabelTextSymbol;
+  platform::Ref<platform::ISymbol> pZigZagLineSymbol;
+  platform::Ref<platform::ISymbol> pDiagrOutLineSymbol;
+  platform::Ref<platform::ISymbol> pLeaderLineSymbol;
+  platform::Ref<platform::ISymbol> pLegendTextSymbol;
+  std::string sDecSeparator;
+  std::string sNotDecSeparator;
+  // The chosen layer, whose selection-changed event the dialog receives (set only).
+  void set_m_pFLayerWithEvent(const platform::Ref<platform::IFeatureLayer>& layer);
+
+  // ---- Public methods --------------------------------------------------------------------
+  int32_t SelectedObjects(const platform::Ref<platform::IFeatureLayer>& pLayer);
+  void ChekSelectedOnLayer();
+  SortTable Array2Sort(SortTable& varItems, uint8_t key, bool ascending) {
+    return frmGrafuna_ListView::Array2Sort(varItems, key, ascending);
+  }
+  void PopulateGraphLayers(std::string& currFLayerName);
+
+  // ---- For the other parts of the system -------------------------------------------------
+  // What the engine reads of the dialog.
+  Plotvik::IChartDialog& ChartSettings() { return settings_; }
+  // The chart-field rows: their fields, symbols, pictures and captions, in bar order.
+  const ChartFieldRows& FieldRows();
+  // Drives the symbols from the boxes and buttons that show them (font name and size, outline
+  // and leader width and colour), as after a parameter file wrote them.
+  void ApplyBoxesToSymbols();
+  // The dialog's message texts.
+  const std::array<std::string, kMessageCount>& MessageTexts() const { return messageTexts_; }
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int16_t& cancel) override;
+
+ private:
+  friend class GrafunaChartSettings;
+
+  // The load's phases, in the order it runs them; each keeps the step it is at in `line`,
+  // which the load's one trap reports.
+  void LoadSeparatorsAndEngine(int32_t& line);
+  void LoadLayerLists(int32_t& line);
+  void LoadDefaultSymbols(int32_t& line);
+  void LoadLanguage(int32_t& line);
+
+  // frm_grafuna.cpp
+  void CmdCancel_Click();
+  void CmbLanguage_Click();
+  void SetMessageTexts();
+  const std::string& Message(size_t index) const { return messageTexts_.at(index); }
+  void BindHandlers();
+
+  // layer_lists.cpp
+  void RefreshLayerList();
+  platform::Ref<platform::IFeatureLayer> ChosenLayer();
+  void OnSelectionChanged();
+
+  // field_lists.cpp
+  void CmbLayers_Change();
+  void CmbLayers_Click();
+  void CmdFieldsTo_Click();
+  void LstFields_DblClick();
+  void CmdFieldsBack_Click();
+  void CmdFieldsBackAll_Click();
+  void MoveFieldsBack(const char* location, bool all);
+  void LstViewFields_ColumnClick(platform::ColumnHeader* column);
+  void CmdRefreshLayers_Click();
+  // The state of no chosen layer: no fields, "all" features, "selected" unavailable.
+  void ShowNoLayer();
+  // Gives back fields to the available-field list, which stays in field-index order.
+  void ReturnFields(const std::vector<ChartFieldRow>& rows);
+  // Changes the chart-field rows by one operation (which says whether it changed them) and
+  // shows the result in every view; a failure leaves the rows and their views as they were,
+  // and passes on.
+  void ChangeRows(const std::function<bool(ChartFieldRows&)>& operation);
+  // Reads what a person changed in the views into the rows: selection and captions.
+  void ReadRowViews();
+  // The look every new chart-field row gets: a random fill outlined in the outline symbol's
+  // colour, and its preview at the image list's size.
+  RowStyle RandomRowStyle();
+  platform::Ref<platform::StdPicture> RowPicture(const platform::Ref<platform::ISymbol>& symbol);
+
+  // field_order.cpp
+  void CmdUpDown_Click(int16_t Index);
+  void CmdRandomStyles_Click();
+
+  // symbol_pickers.cpp
+  // A symbol button: the member it edits and what follows a new symbol.
+  void PickSymbol(const char* handler, platform::Ref<platform::ISymbol>& member, const char* button,
+                  const std::function<void()>& afterPick);
+  void CmdDiagrOutLine_Click();
+  void CmdLeaderLine_Click();
+  void CmdLabelTextSymbol_Click();
+  void CmdLegendTextSymbol_Click();
+  void CmdZigZagLine_Click();
+  void PickColor(const char* handler, const char* colorButton,
+                 platform::Ref<platform::ISymbol>& lineSymbol, const char* symbolButton);
+  void CmdLeaderColor_Click();
+  void CmdOutlineColor_Click();
+  void CmdFont_Click();
+  void LstViewFields_DblClick();
+  void LstViewFields_MouseUp(int16_t button);
+  // The rows at the positions (from 0) take one symbol chosen in a selector seeded with the
+  // first one's.
+  void PickRowSymbol(const char* location, const std::vector<int32_t>& positions);
+  std::vector<int32_t> RowPositions(bool selectedOnly);
+  void mnuAllElements_Click();
+  void mnuSelectedElements_Click();
+  void TxtOutlineWidth_Change();
+  void TxtLeaderWidth_Change();
+  void TxtOutlineWidth_LostFocus();
+  void TxtLeaderWidth_LostFocus();
+  void FontBoxes_Change();
+  // The preview of a symbol on a symbol button.
+  void ShowSymbol(const char* button, const platform::Ref<platform::ISymbol>& symbol);
+  platform::Ref<platform::StdPicture> Preview(const platform::Ref<platform::ISymbol>& symbol,
+                                              int32_t width, int32_t height);
+  // A width box's number, read separator-neutral; false when it is no number.
+  bool ReadWidth(const char* box, double& width);
+  void WriteWidth(const char* box, double width);
+  // A colour button's colour, the line symbol's colour and its button follow each other.
+  void SetLineColor(const char* colorButton, platform::Ref<platform::ISymbol>& lineSymbol,
+                    const char* symbolButton, int32_t rgb);
+  void ShowFontOf(const platform::Ref<platform::ISymbol>& textSymbol);
+
+  ChartFieldRows rows_;
+  std::array<std::string, kMessageCount> messageTexts_;
+  GrafunaChartSettings settings_{*this};
+  platform::Ref<platform::FeatureLayer> selectionLayer_;
+  int selectionToken_ = 0;
+  bool applyingBoxes_ = false;
+};
+
+// The dialog's default instance: made on the first reference, loaded on the first touch of a
+// control or built-in member.
+FrmGrafuna& frmGrafuna();
+
+}  // namespace frmGrafuna_ListView
