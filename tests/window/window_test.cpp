@@ -4,13 +4,18 @@
 // the map's picture is written beside the test.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <cmath>
 
+#include "dialog/frm_grafuna.h"
 #include "engine/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
@@ -218,6 +223,86 @@ TEST_F(Window, TheLayoutViewShowsThePage) {
   EXPECT_EQ(page.pixelColor(2, 2), QColor(128, 128, 128));
   window->ShowLayout(false);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->FocusMap()));
+}
+
+// The main dialog in its own window, worked by clicks: the layer, the fields by rows of
+// the list, the move to the chart fields; its picture in both interface languages is written
+// beside the test.
+TEST_F(Window, TheCommandsDialogWorksInItsWindow) {
+  // Shown as the command's click shows it: its members first, then modeless.
+  auto& frm = frmGrafuna_ListView::frmGrafuna();
+  frm.m_pApp = app;
+  frm.pMxDoc = app->Document();
+  frm.pMap = app->Document()->FocusMap();
+  frm.Language = "English";
+  frm.Show();
+  frm.SetWindowState(vbNormal);
+  Form* dialog = view.Find("frmGrafuna");
+  ASSERT_EQ(dialog, &frm);
+  QWidget* shown = view.Window(*dialog);
+  ASSERT_TRUE(shown && QTest::qWaitForWindowExposed(shown));
+  auto widget = [&](const char* name, int16_t index = -1) {
+    return view.Widget(dialog->Controls().Item(name, index));
+  };
+
+  // The layer: the one the map holds, chosen in the list of the combo box.
+  auto* layers = qobject_cast<QComboBox*>(widget("CmbLayers"));
+  ASSERT_TRUE(layers);
+  ASSERT_EQ(layers->count(), 1);
+  EXPECT_EQ(layers->itemText(0).toStdString(), Towns()->Name());
+  layers->showPopup();
+  QTest::qWait(50);
+  QAbstractItemView* popup = layers->view();
+  QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
+                    popup->visualRect(popup->model()->index(0, 0)).center());
+  EXPECT_EQ(dialog->Get<ComboBox>("CmbLayers").Text(), Towns()->Name());
+
+  // Three fields, picked by Ctrl-clicks on their rows, moved to the chart fields.
+  auto* fields = qobject_cast<QTreeWidget*>(widget("LstFields"));
+  ASSERT_TRUE(fields);
+  bool first = true;
+  for (const char* name : kFields) {
+    const auto rows = fields->findItems(name, Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1) << name;
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton,
+                      first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                      fields->visualItemRect(rows.front()).center());
+    first = false;
+  }
+  QTest::mouseClick(widget("CmdFieldsTo"), Qt::LeftButton);
+  auto* chartFields = qobject_cast<QTreeWidget*>(widget("LstViewFields"));
+  ASSERT_TRUE(chartFields);
+  QStringList names;
+  for (int r = 0; r < chartFields->topLevelItemCount(); ++r)
+    for (int c = 0; c < chartFields->columnCount(); ++c)
+      if (!chartFields->isColumnHidden(c)) names << chartFields->topLevelItem(r)->text(c);
+  for (const char* name : kFields) EXPECT_TRUE(names.contains(name)) << name;
+  EXPECT_EQ(chartFields->topLevelItemCount(), 3);
+  EXPECT_TRUE(services->CallsOf("MsgBox").empty());
+
+  // The dialog as a person sees it, in each language the language list offers.
+  auto* languages = qobject_cast<QComboBox*>(widget("CmbLanguage"));
+  ASSERT_TRUE(languages);
+  // Its page first: the person clicks the tab that holds it.
+  int16_t page = -1;
+  for (Control* c = &dialog->Controls().Item("CmbLanguage"); c; c = c->Container())
+    if (c->Container() && c->Container()->Kind() == ControlKind::SSTab) page = c->TabPage();
+  ASSERT_GE(page, 0);
+  auto* tabs = widget("SSTab")->findChild<QTabBar*>();
+  ASSERT_TRUE(tabs);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+  ASSERT_TRUE(languages->isVisible());
+  for (int row = 0; row < languages->count(); ++row) {
+    QTest::keyClick(languages, row == 0 ? Qt::Key_Home : Qt::Key_End);
+    EXPECT_EQ(dialog->Get<ComboBox>("CmbLanguage").Text(), languages->itemText(row).toStdString());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::qWait(50);
+    shown->grab().save(QString("dialog_%1.png").arg(row == 0 ? "ru" : "en"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+  }
+  // The OK button is there to press; it makes the charts once the chart command is bound.
+  EXPECT_TRUE(widget("CmdOK", 0)->isVisible());
+  frm.Unload();
 }
 
 }  // namespace

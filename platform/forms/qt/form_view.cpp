@@ -201,6 +201,12 @@ QWidget* FormView::Widget(const Control& control) const {
   return b ? b->Widget() : nullptr;
 }
 
+Form* FormView::Find(std::string_view formName) const {
+  for (const auto& [form, rec] : impl_->windows_)
+    if (rec->form->Name() == formName) return rec->form;
+  return nullptr;
+}
+
 void FormView::WaitWhileShown(Form& form) { impl_->WaitWhileShown(form); }
 
 void FormView::FormChanged(Form& form, FormChange change, std::string_view detail) {

@@ -29,6 +29,8 @@ class FormView final : public IFormObserver {
   // (an unloaded form; the controls without appearance: image lists, menus, common dialogs).
   QWidget* Window(const Form& form) const;
   QWidget* Widget(const Control& control) const;
+  // The loaded form of that name (a form of a loaded library too); nullptr when none is.
+  Form* Find(std::string_view formName) const;
   // Runs a nested event loop until the form is hidden or unloaded.
   void WaitWhileShown(Form& form);
 
