@@ -1,12 +1,17 @@
-// Drawing a map of charts to a PNG: 1,000 and 10,000 charts of 5 fields with value labels,
-// break marks and leaders, made by the chart run, drawn and encoded; the time per chart is
-// the counter "per_chart".
+// Drawing a map to a 2000 x 2000 PNG: the fixed cost of an empty map, with the picture encoder
+// the export uses and with cairo's own PNG writer (the encoder it replaced) measured in the same
+// run, and maps of 1,000 and 10,000 charts of 5 fields with value labels, break marks and
+// leaders, made by the chart run. The summary gives the cost per chart beside the empty map's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/chart_dialog_values.h"
@@ -14,12 +19,14 @@
 #include "engine/placement.h"
 #include "engine/state.h"
 #include "platform/carto/export.h"
+#include "platform/system/persist.h"
 
 namespace {
 
 using namespace platform;
 
 const std::vector<std::string> kFields = {"F1", "F2", "F3", "F4", "F5"};
+constexpr int kPixels = 2000;
 
 // A point layer of n features on a square grid 2 km apart, with values of 0 to 30 (some
 // beyond the chart's maximum of 20, so they get break marks).
@@ -61,49 +68,123 @@ Ref<ISymbolArray> FieldSymbols() {
   return symbols;
 }
 
-void BM_DrawMapOfCharts(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  auto app = New<Application>();
-  auto doc = New<MxDocument>();
-  app->SetDocument(doc);
-  Ref<Map> map = doc->FocusMap();
-  auto layer = GridLayer(n);
-  map->AddLayer(layer);
-  auto& t = *map->Screen()->DisplayTransformation();
-  t.SetDeviceFrame(2400, 2400);
-  t.SetVisibleBounds(*map->FullExtent());
-  map->SetReferenceScale(map->MapScale());
+// A document whose focus map shows n charts (none: an empty map) on kPixels x kPixels.
+struct ChartMap {
+  Ref<Application> app = New<Application>();
+  Ref<Map> map;
+  bool whole = true;
 
-  Plotvik::ChartDialogValues dialog;
-  dialog.key = "NAME";
-  dialog.maxValue = "20";
-  dialog.chartMarkerSize = "16";
-  dialog.chartWidth = "3";
-  dialog.labelDistance = "300";
-  Plotvik::AttachEngine(app, &dialog);
-  SetUserServices(New<ScriptedUserServices>());
-  Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceEast, false, false, kFields, FieldSymbols());
-  auto charts = map->BasicGraphicsLayer()->FindLayer("grid_charts");
-  if (!charts || charts->ElementCount() != n) {
+  explicit ChartMap(int n) {
+    auto doc = New<MxDocument>();
+    app->SetDocument(doc);
+    map = doc->FocusMap();
+    auto& t = *map->Screen()->DisplayTransformation();
+    t.SetDeviceFrame(kPixels, kPixels);
+    if (n == 0) return;
+    auto layer = GridLayer(n);
+    map->AddLayer(layer);
+    t.SetVisibleBounds(*map->FullExtent());
+    map->SetReferenceScale(map->MapScale());
+
+    Plotvik::ChartDialogValues dialog;
+    dialog.key = "NAME";
+    dialog.maxValue = "20";
+    dialog.chartMarkerSize = "16";
+    dialog.chartWidth = "3";
+    dialog.labelDistance = "300";
+    Plotvik::AttachEngine(app, &dialog);
+    SetUserServices(New<ScriptedUserServices>());
+    Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceEast, false, false, kFields, FieldSymbols());
+    Plotvik::DetachEngine();
+    auto charts = map->BasicGraphicsLayer()->FindLayer("grid_charts");
+    whole = charts && charts->ElementCount() == n;
+  }
+};
+
+std::string PicturePath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("bench_draw_map_" + name + ".png")).string();
+}
+
+// The export as it was with cairo's own PNG writer: the same picture and atomic write.
+void ExportWithCairoWriter(const Map& map, const std::string& path) {
+  const Picture picture = RenderMapView(map);
+  std::vector<uint8_t> bytes;
+  if (cairo_surface_write_to_png_stream(picture.Surface(), AppendToBytes, &bytes) !=
+      CAIRO_STATUS_SUCCESS)
+    Raise(kErrFileIo, "bench", "cairo's writer failed");
+  WriteFileAtomically(path, bytes);
+}
+
+// Seconds per export, by encoder and number of charts, for the summary.
+std::map<std::pair<std::string, int>, double> results;
+
+void Measure(benchmark::State& state, const std::string& encoder,
+             void (*exportMap)(const Map&, const std::string&)) {
+  const int n = static_cast<int>(state.range(0));
+  const ChartMap chartMap(n);
+  if (!chartMap.whole) {
     state.SkipWithError("the chart run did not make every chart");
     return;
   }
-
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("bench_draw_map_" + std::to_string(n) + ".png"))
-          .string();
+  const std::string path = PicturePath(encoder + "_" + std::to_string(n));
+  double total = 0;
   for (auto _ : state) {
-    ExportMapView(*map, path);
+    const auto start = std::chrono::steady_clock::now();
+    exportMap(*chartMap.map, path);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
   }
   state.counters["charts"] = n;
-  state.counters["per_chart"] = benchmark::Counter(
-      n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);
-  Plotvik::DetachEngine();
+  results[{encoder, n}] = total / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_DrawMapOfCharts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Export(benchmark::State& state) { Measure(state, "png", ExportMapView); }
+void BM_ExportCairoWriter(benchmark::State& state) {
+  Measure(state, "cairo", ExportWithCairoWriter);
+}
+
+void Register() {
+  for (const int n : {0, 1000, 10000}) {
+    benchmark::RegisterBenchmark("export_png", BM_Export)
+        ->Arg(n)
+        ->Iterations(n == 0 ? 20 : 3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("export_png_cairo_writer", BM_ExportCairoWriter)
+        ->Arg(n)
+        ->Iterations(n == 0 ? 20 : 3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+void PrintSummary() {
+  std::printf("\n%7s %20s %20s %20s\n", "charts", "export ms", "cairo writer ms", "us per chart");
+  const double empty = results[{"png", 0}];
+  for (const int n : {0, 1000, 10000}) {
+    const double png = results[{"png", n}], cairo = results[{"cairo", n}];
+    if (png == 0) continue;
+    if (n == 0)
+      std::printf("%7s %20.1f %20.1f %20s\n", "empty", png * 1e3, cairo * 1e3, "-");
+    else
+      std::printf("%7d %20.1f %20.1f %20.2f\n", n, png * 1e3, cairo * 1e3, (png - empty) / n * 1e6);
+  }
+  if (empty > 0 && results[{"cairo", 0}] > 0)
+    std::printf("empty map: the export takes %.2f of the time it took with cairo's writer\n",
+                empty / results[{"cairo", 0}]);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}

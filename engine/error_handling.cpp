@@ -26,7 +26,11 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
 
 void ShowMessageBox(const std::string& location, const std::string& description) {
   auto services = platform::UserServices();
-  services->Beep();
+  // The beep only draws attention to the box: a host that cannot sound it still shows the box.
+  try {
+    services->Beep();
+  } catch (...) {
+  }
   services->MsgBox(
       Joined({"An error has occured in the application.   Record the call stack "
               "sequence",

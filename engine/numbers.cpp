@@ -1,6 +1,7 @@
 #include "engine/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/error_handling.h"
 #include "platform/runtime/vb.h"
@@ -16,6 +17,12 @@ constexpr int kMaxDecimals = 22;
 
 bool HasDecimalSeparator(std::string_view text) {
   return InStr(text, ",") != 0 || InStr(text, ".") != 0;
+}
+
+// A whole number written plainly: ".0" after an exponent or after "NaN" and "Infinity" would
+// make a text that reads as no number.
+bool TakesPointZero(double value, std::string_view label) {
+  return std::isfinite(value) && !HasDecimalSeparator(label) && InStr(label, "E") == 0;
 }
 
 // Text of a rounded value; a value that rounds to zero from below is written as 0, not -0.
@@ -87,7 +94,7 @@ std::string CutNumberString(double value, int16_t budget) {
       label = RoundedText(value, 0);
     }
     line = 50;
-    if (!HasDecimalSeparator(label) && budget - Len(label) >= 2) label += ".0";
+    if (TakesPointZero(value, label) && budget - Len(label) >= 2) label += ".0";
     line = 60;
     label = ReplaceString(",", label, ".");
   } catch (...) {

@@ -1,6 +1,7 @@
-// Writes the fuzzer's seed corpus: small valid property-set files of every kind the system
-// writes (plain values, nested and shared objects, a legend, a graphics-layer file), through
-// the same writer the system uses. Usage: make_seed_corpus <folder>
+// Writes the fuzzers' seed corpus: small valid files of every kind the system writes (property
+// sets of plain values, nested and shared objects, a legend, a graphics-layer file, and layer
+// files with a chart renderer and a simple one), through the same writers the system uses.
+// Every fuzz target starts from all of them. Usage: make_seed_corpus <folder>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "engine/property_files.h"
 #include "engine/state.h"
 #include "platform/carto/elements.h"
+#include "platform/carto/map.h"
 #include "platform/framework/framework.h"
 
 using namespace platform;
@@ -77,6 +79,47 @@ Ref<PropertySet> SharedObjects() {
   return set;
 }
 
+// A point layer of two towns, with a Null value, drawn by the renderer.
+Ref<FeatureLayer> Towns(const Ref<IFeatureRenderer>& renderer) {
+  Fields fields;
+  fields.AddField(Field("FID", FieldType::OID));
+  fields.AddField(Field("Shape", FieldType::Geometry));
+  fields.AddField(Field("NAME", FieldType::String));
+  fields.AddField(Field("F0", FieldType::Double));
+  fields.AddField(Field("F1", FieldType::Integer));
+  auto towns = New<FeatureClass>("towns", GeomType::Point, std::move(fields));
+  for (int i = 0; i < 2; ++i) {
+    auto town = towns->CreateFeature();
+    town->SetShape(New<Point>(100.0 * i, 50.0 * i));
+    town->SetValue(2, std::string(i == 0 ? "Zarinka" : "Halheim"));
+    town->SetValue(3, i == 0 ? Variant(12.5) : Variant(Null));
+    town->SetValue(4, int32_t{3 + i});
+    towns->Store(town);
+  }
+  auto layer = New<FeatureLayer>();
+  layer->SetName("towns");
+  layer->SetFeatureClass(towns);
+  layer->SetRenderer(renderer);
+  return layer;
+}
+
+Ref<IFeatureRenderer> ChartRendering() {
+  auto renderer = New<ChartRenderer>();
+  renderer->SetChartSymbol(Chart("1", 0, 0)->Symbol());
+  renderer->AddField("F0", "Population");
+  renderer->AddField("F1", "");
+  renderer->CreateLegend();
+  return renderer;
+}
+
+Ref<IFeatureRenderer> SimpleRendering() {
+  auto renderer = New<SimpleRenderer>();
+  auto marker = New<SimpleMarkerSymbol>();
+  marker->SetSize(6);
+  renderer->SetSymbol(marker);
+  return renderer;
+}
+
 Ref<PropertySet> GraphicsLayer() {
   auto group = New<GroupElement>();
   auto chartGroup = New<GroupElement>();
@@ -127,6 +170,12 @@ int main(int argc, char** argv) {
     Plotvik::SaveLegendFromMarkerElement(Chart("1", 0, 0), (folder / "legend.leg").string(),
                                          values);
     if (!std::filesystem::exists(folder / "legend.leg")) throw std::runtime_error("no legend");
+    for (const auto& [name, renderer] :
+         {std::pair{"chart.lyr", ChartRendering()}, std::pair{"simple.lyr", SimpleRendering()}}) {
+      LayerFile file;
+      file.Open((folder / name).string());
+      file.ReplaceContents(Towns(renderer));
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_seed_corpus: %s\n", e.what());
     return 1;

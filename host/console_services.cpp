@@ -1,7 +1,6 @@
 // Console user services of the host.
 #include "host/console_services.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -68,15 +67,14 @@ std::string ConsoleUserServices::FileDialog(const FileDialogRequest& request) {
          << "] cancelled\n";
     Raise(kErrCancel, "ConsoleUserServices", "Cancel was selected.");
   }
-  std::string proposed = request.fileName.empty() ? "untitled" : request.fileName;
-  std::replace(proposed.begin(), proposed.end(), '\\', '/');  // a Windows path's folders
-  std::filesystem::path name = std::filesystem::path(proposed).filename();
+  std::filesystem::path name = SafeFileName(request.fileName);
   std::string ext = FilterExtension(request.filter);
   if (!ext.empty() && name.extension() != ext) name += ext;
   std::string path = (std::filesystem::path(outputFolder_) / name).string();
   out_ << "[save prompt" << (request.title.empty() ? "" : ": " + request.title) << "] " << path
        << "\n";
   lastSavePath_ = path;
+  lastSave_.emplace(path);
   return path;
 }
 

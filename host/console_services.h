@@ -5,8 +5,10 @@
 // run from one that showed a message.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
+#include "host/outputs.h"
 #include "platform/framework/framework.h"
 
 namespace host {
@@ -19,8 +21,8 @@ class ConsoleUserServices final : public platform::IUserServices {
   int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
   void Beep() override;
   platform::Ref<platform::ICallStackWindow> CreateCallStackWindow() override;
-  // A save prompt gets "<output folder>/<proposed name or 'untitled'>" with the extension of
-  // the prompt's first filter; an open prompt is cancelled (error 32755).
+  // A save prompt gets "<output folder>/<proposed name>" with the extension of the prompt's
+  // first filter, the name made safe (SafeFileName); an open prompt is cancelled (error 32755).
   std::string FileDialog(const platform::FileDialogRequest& request) override;
   platform::Ref<platform::ISymbol> SelectSymbol(const platform::Ref<platform::ISymbol>&) override {
     return nullptr;
@@ -33,8 +35,10 @@ class ConsoleUserServices final : public platform::IUserServices {
   // Message boxes and error reports shown so far.
   int MessagesShown() const { return messages_; }
   int ReportsShown() const { return reports_; }
-  // The path the last save prompt was answered with (empty before the first).
+  // The path the last save prompt was answered with (empty before the first), and what stood
+  // there when it was answered.
   const std::string& LastSavePath() const { return lastSavePath_; }
+  const std::optional<OutputCheck>& LastSave() const { return lastSave_; }
   void CountReport() { ++reports_; }
   std::ostream& Out() const { return out_; }
 
@@ -42,6 +46,7 @@ class ConsoleUserServices final : public platform::IUserServices {
   std::ostream& out_;
   std::string outputFolder_;
   std::string lastSavePath_;
+  std::optional<OutputCheck> lastSave_;
   int messages_ = 0;
   int reports_ = 0;
 };

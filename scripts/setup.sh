@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libcairo2-dev libfontconfig-dev fonts-dejavu-core
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core libpng-dev zlib1g-dev
   libgdal-dev gdal-bin
   qt6-base-dev qt6-qpa-plugins xvfb xauth
 )

@@ -21,11 +21,18 @@ constexpr int32_t kWhite = 0xFFFFFF;
 
 using DrawFn = std::function<void(Canvas&)>;
 
+// A context in an error state (an invalid transformation, a coordinate that is no number)
+// ignores everything drawn after the element that failed, so a picture made with it would
+// lack the rest without a word.
 void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   Canvas canvas(cr, t);
   draw(canvas);
+  const cairo_status_t status = cairo_status(cr);
+  if (status != CAIRO_STATUS_SUCCESS)
+    Raise(kErrFileIo, kSource,
+          std::string("Cannot draw the view: ") + cairo_status_to_string(status));
 }
 
 Picture Render(const DisplayTransformation& t, const DrawFn& draw) {

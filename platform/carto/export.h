@@ -25,7 +25,8 @@ DisplayTransformation PageTransformation(const PageLayout& layout);
 
 // Writes the view to a file in the format of the path's extension, atomically (a temporary
 // file, then a rename). Raises 5 for an unknown extension and 75 when the file cannot be
-// written.
+// written or the view cannot be drawn (an element whose drawing fails), with the reason; the
+// file is then left as it was. Rendering raises 75 for a view that cannot be drawn too.
 void ExportMapView(const Map& map, const std::string& path);
 void ExportPageLayout(const PageLayout& layout, const std::string& path);
 

@@ -1,6 +1,8 @@
 // Graphics containers, the basic graphics layer with its sub-layers, and element selections.
 #include "platform/carto/graphics.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -113,6 +115,11 @@ void CompositeGraphicsLayer::DeleteLayer(std::string_view name) {
     }
   Raise(kErrInvalidCall, "CompositeGraphicsLayer",
         "No graphics layer is named " + std::string(name));
+}
+
+bool CompositeGraphicsLayer::Holds(const GraphicsSubLayer& subLayer) const {
+  return std::any_of(subLayers_.begin(), subLayers_.end(),
+                     [&](const Ref<GraphicsSubLayer>& l) { return l.get() == &subLayer; });
 }
 
 // ---- GraphicsSelection --------------------------------------------------------------------

@@ -104,6 +104,7 @@ class CompositeGraphicsLayer final : public LayerBase,
   Ref<GraphicsSubLayer> AddLayer(std::string name, const Ref<ILayer>& featureLayer);
   Ref<GraphicsSubLayer> FindLayer(std::string_view name) const;  // empty when none
   void DeleteLayer(std::string_view name);                       // raises 5 when none has that name
+  bool Holds(const GraphicsSubLayer& subLayer) const;            // by identity
   Ref<ILayer> AssociatedLayer() const override { return nullptr; }
   void Draw(Canvas& canvas) const override;  // its own elements, then each sub-layer
 

@@ -50,6 +50,12 @@ void Map::DeleteLayer(const Ref<ILayer>& layer) {
   if (layer && it != layers_.end()) layers_.erase(it);
 }
 
+Ref<IGraphicsLayer> Map::ActiveGraphicsLayer() const {
+  const auto* subLayer = dynamic_cast<const GraphicsSubLayer*>(activeGraphics_.get());
+  if (subLayer && !basicGraphics_->Holds(*subLayer)) return basicGraphics_;
+  return activeGraphics_;
+}
+
 void Map::SetActiveGraphicsLayer(const Ref<IGraphicsLayer>& l) {
   if (!l) RaiseObjectNotSet();
   activeGraphics_ = l;
@@ -138,13 +144,27 @@ void LayerFile::Open(const std::string& path) {
   try {
     auto blob = New<MemoryBlobStream>();
     blob->LoadFromFile(path);
-    ObjectInStream in(blob->Data());
-    auto layer = in.ReadObjectAs<ILayer>();
-    if (!in.AtEnd()) in.Fail("data after the layer");
-    layer_ = layer;
+    layer_ = ReadLayer(blob->Data());
   } catch (const Error& e) {
     readError_ = e;
   }
+}
+
+Ref<ILayer> LayerFile::ReadLayer(const std::vector<uint8_t>& bytes) {
+  ObjectInStream in(bytes);
+  auto layer = in.ReadObjectAs<ILayer>();
+  if (!in.AtEnd()) in.Fail("data after the layer");
+  return layer;
+}
+
+std::vector<uint8_t> LayerFile::LayerBytes(const Ref<ILayer>& layer) {
+  if (!layer) RaiseObjectNotSet();
+  if (!As<IPersistStream>(layer))
+    Raise(kErrInvalidCall, "LayerFile", "The layer cannot be saved in a layer file");
+  ObjectOutStream out;
+  out.WriteObject(layer);
+  out.CheckExpansion();
+  return out.Bytes();
 }
 
 const Ref<ILayer>& LayerFile::Layer() const {
@@ -155,12 +175,8 @@ const Ref<ILayer>& LayerFile::Layer() const {
 void LayerFile::ReplaceContents(const Ref<ILayer>& layer) {
   if (!layer) RaiseObjectNotSet();
   if (path_.empty()) Raise(kErrInvalidCall, "LayerFile", "The layer file is not open");
-  if (!As<IPersistStream>(layer))
-    Raise(kErrInvalidCall, "LayerFile", "The layer cannot be saved in a layer file");
-  ObjectOutStream out;
-  out.WriteObject(layer);
   auto blob = New<MemoryBlobStream>();
-  blob->Data() = out.Bytes();
+  blob->Data() = LayerBytes(layer);
   blob->SaveToFile(path_);
   layer_ = layer;
   readError_.reset();

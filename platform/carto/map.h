@@ -48,8 +48,9 @@ class Map final : public ViewBase, public GraphicsSelection {
   void ClearLayers() { layers_.clear(); }
 
   const Ref<CompositeGraphicsLayer>& BasicGraphicsLayer() const { return basicGraphics_; }
-  // The layer new graphics go to: the basic graphics layer or one of its sub-layers.
-  Ref<IGraphicsLayer> ActiveGraphicsLayer() const { return activeGraphics_; }
+  // The layer new graphics go to: the basic graphics layer or one of its sub-layers; the basic
+  // graphics layer again once the active sub-layer is deleted.
+  Ref<IGraphicsLayer> ActiveGraphicsLayer() const;
   void SetActiveGraphicsLayer(const Ref<IGraphicsLayer>& l);  // empty raises 91
 
   // The current scale and the reference scale (0 = none); kept in the display transformation.
@@ -120,6 +121,12 @@ class LayerFile final : public virtual Object {
   void ReplaceContents(const Ref<ILayer>& layer);
   const Ref<ILayer>& Layer() const;
   const std::string& Filename() const { return path_; }
+
+  // The layer a layer file's bytes hold; raises 321 for bytes that hold no whole layer.
+  static Ref<ILayer> ReadLayer(const std::vector<uint8_t>& bytes);
+  // The bytes of a layer file holding the layer; raises 5 for a layer that cannot be saved
+  // (or read back).
+  static std::vector<uint8_t> LayerBytes(const Ref<ILayer>& layer);
 
  private:
   std::string path_;

@@ -2,6 +2,7 @@
 #include "platform/display/symbol_picture.h"
 
 #include "platform/display/canvas.h"
+#include "platform/display/png.h"
 #include "platform/system/persist.h"
 
 #include <utility>
@@ -68,13 +69,7 @@ int32_t Picture::Pixel(int x, int y) const {
 
 uint8_t Picture::Alpha(int x, int y) const { return static_cast<uint8_t>(Raw(x, y) >> 24); }
 
-std::vector<uint8_t> Picture::ToPng() const {
-  std::vector<uint8_t> bytes;
-  if (cairo_surface_write_to_png_stream(surface_, AppendToBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
-    Raise(kErrFileIo, "Picture", "Cannot encode the picture as PNG");
-  }
-  return bytes;
-}
+std::vector<uint8_t> Picture::ToPng() const { return EncodePng(surface_); }
 
 void Picture::SavePng(const std::string& path) const { WriteFileAtomically(path, ToPng()); }
 

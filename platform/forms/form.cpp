@@ -27,6 +27,7 @@ struct DispatchState {
   EventErrorSink sink;
   std::vector<IFormObserver*> observers;
   std::shared_ptr<IModalRunner> runner;
+  std::vector<Form*> loaded;  // in load order
 };
 
 DispatchState& State() {
@@ -144,6 +145,14 @@ int32_t NextWindowHandle() {
 
 }  // namespace
 
+std::vector<Form*> LoadedForms() { return State().loaded; }
+
+Form* FindLoadedForm(std::string_view name) {
+  for (Form* f : State().loaded)
+    if (EqualsIgnoreCase(f->Name(), name)) return f;
+  return nullptr;
+}
+
 void SetEventErrorSink(EventErrorSink sink) { State().sink = std::move(sink); }
 
 void AttachFormObserver(IFormObserver* observer) {
@@ -196,6 +205,7 @@ Form::Form(const FormDesign& design) : design_(design), hWnd_(NextWindowHandle()
 
 Form::~Form() {
   auto& s = State();
+  std::erase(s.loaded, this);
   for (auto& c : owned_) s.unloaded.push_back(std::move(c));
   owned_.clear();
   ReleaseUnloadedControls();
@@ -272,6 +282,7 @@ void Form::EnsureLoaded() {
   dc_ = New<DeviceContext>();
   windowState_ = vbNormal;
   loaded_ = true;
+  State().loaded.push_back(this);
   NotifyForm(FormChange::Loaded);
   DispatchForm("Form_Load", [this] { Form_Load(); });
 }
@@ -390,10 +401,11 @@ bool Form::UnloadFor(int16_t unloadMode) {
   if (cancel != 0 || !loaded_) return false;
   NotifyForm(FormChange::Unloaded);
   loaded_ = false;
+  auto& s = State();
+  std::erase(s.loaded, this);
   visible_ = false;
   active_ = nullptr;
   controls_.controls_.clear();
-  auto& s = State();
   for (auto& c : owned_) s.unloaded.push_back(std::move(c));
   owned_.clear();
   dc_ = nullptr;

@@ -207,6 +207,13 @@ class DefaultForm {
   }
 };
 
+// ---- Loaded forms -------------------------------------------------------------------------
+
+// The host's Forms collection: the forms loaded at the moment, in the order they loaded.
+std::vector<Form*> LoadedForms();
+// The loaded form of that name (letter case ignored); nullptr when none of that name is loaded.
+Form* FindLoadedForm(std::string_view name);
+
 // ---- Errors escaping handlers -------------------------------------------------------------
 
 // Where the dispatcher reports a failure that escaped a handler. The system installs its

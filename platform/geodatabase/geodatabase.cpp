@@ -17,13 +17,16 @@ constexpr const char* kSource = "Geodatabase";
 // deleted fields) never invalidate it.
 class SnapshotCursor final : public IFeatureCursor {
  public:
-  explicit SnapshotCursor(std::vector<Ref<Feature>> features) : features_(std::move(features)) {}
+  SnapshotCursor(Ref<Fields> fields, std::vector<Ref<Feature>> features)
+      : fields_(std::move(fields)), features_(std::move(features)) {}
   Ref<Feature> NextFeature() override {
     if (next_ >= features_.size()) return nullptr;
     return features_[next_++];
   }
+  const Fields& GetFields() const override { return *fields_; }
 
  private:
+  Ref<Fields> fields_;  // shared with the class and its features
   std::vector<Ref<Feature>> features_;
   size_t next_ = 0;
 };
@@ -61,6 +64,14 @@ Variant Coerce(const Variant& v, FieldType type) {
   return v;
 }
 
+// The shape field: the first of type Geometry, -1 when there is none. A later Geometry field
+// holds no shape of its own.
+int32_t ShapeFieldOf(const Fields& fields) {
+  for (int32_t i = 0; i < fields.FieldCount(); ++i)
+    if (fields.GetField(i).Type == FieldType::Geometry) return i;
+  return -1;
+}
+
 }  // namespace
 
 bool IsNumericFieldType(FieldType t) {
@@ -96,9 +107,12 @@ const Field& Fields::GetField(int32_t index) const {
 }
 
 int32_t Fields::FindField(std::string_view name) const {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (EqualsIgnoreCase(fields_[i].Name, name)) return static_cast<int32_t>(i);
-  return -1;
+  int32_t caseless = -1;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].Name == name) return static_cast<int32_t>(i);
+    if (caseless < 0 && EqualsIgnoreCase(fields_[i].Name, name)) caseless = static_cast<int32_t>(i);
+  }
+  return caseless;
 }
 
 void Fields::AddField(Field f) { fields_.push_back(std::move(f)); }
@@ -123,11 +137,7 @@ void Fields::Load(ObjectInStream& in) {
 
 // ---- Feature ------------------------------------------------------------------------------
 
-int32_t Feature::ShapeFieldIndex() const {
-  for (int32_t i = 0; i < fields_->FieldCount(); ++i)
-    if (fields_->GetField(i).Type == FieldType::Geometry) return i;
-  return -1;
-}
+int32_t Feature::ShapeFieldIndex() const { return ShapeFieldOf(*fields_); }
 
 const Variant& Feature::Value(int32_t index) const {
   if (index < 0 || index >= fields_->FieldCount() || static_cast<size_t>(index) >= values_.size())
@@ -169,13 +179,10 @@ FeatureClass::FeatureClass(std::string aliasName, GeomType shapeType, Fields fie
 
 void FeatureClass::FindSpecialFields() {
   oidField_ = -1;
-  shapeFieldName_ = "Shape";
-  bool shapeFound = false;
-  for (int32_t i = 0; i < fields_->FieldCount(); ++i) {
-    const Field& f = fields_->GetField(i);
-    if (f.Type == FieldType::OID && oidField_ < 0) oidField_ = i;
-    if (f.Type == FieldType::Geometry && !shapeFound) shapeFieldName_ = f.Name, shapeFound = true;
-  }
+  for (int32_t i = 0; i < fields_->FieldCount() && oidField_ < 0; ++i)
+    if (fields_->GetField(i).Type == FieldType::OID) oidField_ = i;
+  const int32_t shapeField = ShapeFieldOf(*fields_);
+  shapeFieldName_ = shapeField >= 0 ? fields_->GetField(shapeField).Name : "Shape";
 }
 
 Ref<Feature> FeatureClass::CreateFeature() {
@@ -209,7 +216,7 @@ Ref<Feature> FeatureClass::GetFeature(int32_t oid) const {
 
 Ref<IFeatureCursor> FeatureClass::Search(const QueryFilter* filter, bool) const {
   CheckFilter(filter);
-  return New<SnapshotCursor>(features_);
+  return New<SnapshotCursor>(fields_, features_);
 }
 
 void FeatureClass::DeleteField(int32_t index) {
@@ -272,9 +279,7 @@ void FeatureClass::Save(ObjectOutStream& out) const {
   fields_->Save(out);
   out.WriteInt32(nextOid_);
   out.WriteUInt32(static_cast<uint32_t>(features_.size()));
-  int32_t shapeField = -1;
-  for (int32_t i = 0; i < fields_->FieldCount(); ++i)
-    if (fields_->GetField(i).Type == FieldType::Geometry) shapeField = i;
+  const int32_t shapeField = ShapeFieldOf(*fields_);
   for (const auto& f : features_) {
     out.WriteInt32(f->OID());
     // The shape goes once, as an object; its field's value is rebuilt from it.
@@ -354,22 +359,20 @@ Ref<IFeatureCursor> SelectionSet::Search(const QueryFilter* filter, bool) const 
   features.reserve(oids_.size());
   for (int32_t oid : oids_)
     if (auto f = target_->GetFeature(oid)) features.push_back(std::move(f));
-  return New<SnapshotCursor>(std::move(features));
+  return New<SnapshotCursor>(target_->fields_, std::move(features));
 }
 
 // ---- DataStatistics -----------------------------------------------------------------------
 
 StatisticsResults DataStatistics::Statistics() {
+  if (!Cursor) RaiseObjectNotSet();
+  const int32_t index = Cursor->GetFields().FindField(Field);
+  if (index < 0) Raise(kErrInvalidCall, kSource, "Field not found: " + Field);
+  if (!IsNumericFieldType(Cursor->GetFields().GetField(index).Type))
+    Raise(kErrInvalidCall, kSource, "Field is not numeric: " + Field);
   StatisticsResults r;
-  int32_t index = -1;
   double mean = 0, m2 = 0;  // Welford's running mean and sum of squared deviations
   while (auto f = Cursor->NextFeature()) {
-    if (index < 0) {
-      index = f->GetFields().FindField(Field);
-      if (index < 0) Raise(kErrInvalidCall, kSource, "Field not found: " + Field);
-      if (!IsNumericFieldType(f->GetFields().GetField(index).Type))
-        Raise(kErrInvalidCall, kSource, "Field is not numeric: " + Field);
-    }
     const Variant& v = f->Value(index);
     if (v.IsNull() || v.IsEmpty()) continue;
     double x = v.ToDouble();

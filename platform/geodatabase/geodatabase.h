@@ -51,7 +51,8 @@ class Fields final : public Cloneable<Fields, IClone, IPersistStream> {
   int32_t FieldCount() const { return static_cast<int32_t>(fields_.size()); }
   const Field& GetField(int32_t index) const;  // raises 9 out of range
   Ref<Field> FieldRef(int32_t index) const { return New<Field>(GetField(index)); }
-  // Index of the field of that name, letter case ignored; -1 when absent.
+  // Index of the field of exactly that name, else of the first whose name differs only in
+  // letter case; -1 when absent.
   int32_t FindField(std::string_view name) const;
   void AddField(Field f);
   void DeleteField(int32_t index);
@@ -101,6 +102,8 @@ class QueryFilter final : public virtual Object {
 class IFeatureCursor : public virtual Object {
  public:
   virtual Ref<Feature> NextFeature() = 0;  // empty at the end
+  // The schema of the rows it yields, also when it yields none.
+  virtual const Fields& GetFields() const = 0;
 };
 
 class SelectionSet;
@@ -166,6 +169,7 @@ class FeatureClass final : public IPersistStream {
 
  private:
   friend class Feature;
+  friend class SelectionSet;
   void FindSpecialFields();
   // Raises 5 while the schema cannot change (an edit session, a lock held).
   void CheckSchemaChange(const std::string& fieldName) const;
@@ -210,7 +214,7 @@ struct StatisticsResults {
 };
 
 // Statistics of one numeric field over a cursor; Null values are skipped. Raises 5 for a
-// field that does not exist or is not numeric.
+// field that does not exist in the cursor's schema or is not numeric, rows or none.
 class DataStatistics final : public virtual Object {
  public:
   std::string Field;

@@ -2,12 +2,16 @@
 #include "platform/geodatabase/ogr_reader.h"
 
 #include <cpl_error.h>
+#include <fcntl.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -25,20 +29,36 @@ void RegisterDrivers() {
   std::call_once(once, [] { GDALAllRegister(); });
 }
 
-// Keeps GDAL from printing its errors while we read; we raise our own with its last message.
-class QuietErrors {
+// Keeps GDAL from printing its errors while it works for us, and keeps the first failure it
+// reports: a driver that meets a damaged file reports it and then gives fewer features, or
+// features without their values, as if the dataset ended there.
+class CapturedErrors {
  public:
-  QuietErrors() {
-    CPLPushErrorHandler(CPLQuietErrorHandler);
+  CapturedErrors() {
+    CPLPushErrorHandlerEx(&CapturedErrors::Handle, this);
     CPLErrorReset();
   }
-  ~QuietErrors() { CPLPopErrorHandler(); }
-  QuietErrors(const QuietErrors&) = delete;
-  QuietErrors& operator=(const QuietErrors&) = delete;
+  ~CapturedErrors() { CPLPopErrorHandler(); }
+  CapturedErrors(const CapturedErrors&) = delete;
+  CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+  // GDAL's last message, as ": message", or nothing.
   static std::string LastMessage() {
     const char* m = CPLGetLastErrorMsg();
     return m && *m ? std::string(": ") + m : std::string();
   }
+  // Raises 321 with the first failure GDAL reported since the start, if any.
+  void RaiseFailure(const std::string& path) const {
+    if (failure_) Raise(kErrBadFileFormat, kSource, "Cannot read \"" + path + "\": " + *failure_);
+  }
+
+ private:
+  static void CPL_STDCALL Handle(CPLErr severity, CPLErrorNum, const char* message) {
+    auto* self = static_cast<CapturedErrors*>(CPLGetErrorHandlerUserData());
+    if (self && !self->failure_ && (severity == CE_Failure || severity == CE_Fatal))
+      self->failure_ = message && *message ? message : "an unknown error";
+  }
+  std::optional<std::string> failure_;
 };
 
 struct DatasetCloser {
@@ -46,19 +66,32 @@ struct DatasetCloser {
 };
 using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
 
+// Says why a path cannot be opened at all (missing, not allowed), with the system's reason,
+// before GDAL is asked whether it holds a vector dataset.
+void CheckOpenable(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+      Raise(kErrFileNotFound, kSource,
+            "Dataset not found: \"" + path + "\" (" + std::strerror(error) + ")");
+    Raise(kErrFileIo, kSource, "Cannot open \"" + path + "\": " + std::strerror(error));
+  }
+  // Non-blocking, so that a named pipe cannot hang the check.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) Raise(kErrFileIo, kSource, "Cannot open \"" + path + "\": " + std::strerror(errno));
+  ::close(fd);
+}
+
 DatasetPtr OpenDataset(const std::string& path, unsigned int access = GDAL_OF_READONLY) {
   RegisterDrivers();
-  QuietErrors quiet;
-  std::error_code ec;
-  bool virtualPath = path.rfind("/vsi", 0) == 0;
-  if (!virtualPath && !std::filesystem::exists(path, ec)) {
-    Raise(kErrFileNotFound, kSource, "Dataset not found: \"" + path + "\"");
-  }
+  if (path.rfind("/vsi", 0) != 0) CheckOpenable(path);
+  CapturedErrors quiet;
   auto* ds = static_cast<GDALDataset*>(
       GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | access, nullptr, nullptr, nullptr));
   if (!ds) {
     Raise(kErrBadFileFormat, kSource,
-          "Cannot read \"" + path + "\" as a vector dataset" + QuietErrors::LastMessage());
+          "Cannot read \"" + path + "\" as a vector dataset" + CapturedErrors::LastMessage());
   }
   return DatasetPtr(ds);
 }
@@ -302,7 +335,7 @@ class OgrSchemaStore final : public ISchemaStore {
 
   void DeleteField(const std::string& name) override {
     DatasetPtr ds = OpenForUpdate();
-    QuietErrors quiet;
+    CapturedErrors quiet;
     OGRLayer* layer = FindLayer(*ds, path_, layerName_);
     const std::string format = ds->GetDriverName();
     if (!layer->TestCapability(OLCDeleteField)) {
@@ -318,12 +351,12 @@ class OgrSchemaStore final : public ISchemaStore {
     if (layer->DeleteField(index) != OGRERR_NONE) {
       Raise(kErrInvalidCall, kSource,
             "The field \"" + name + "\" of \"" + path_ + "\" could not be deleted" +
-                QuietErrors::LastMessage());
+                CapturedErrors::LastMessage());
     }
     if (layer->SyncToDisk() != OGRERR_NONE) {
       Raise(kErrFileIo, kSource,
             "The deletion of the field \"" + name + "\" could not be written to \"" + path_ + "\"" +
-                QuietErrors::LastMessage());
+                CapturedErrors::LastMessage());
     }
   }
 
@@ -346,7 +379,7 @@ class OgrSchemaStore final : public ISchemaStore {
 
 OgrLayerData Read(const std::string& path, const std::string& layerName, bool pointsOnly) {
   DatasetPtr ds = OpenDataset(path);
-  QuietErrors quiet;
+  CapturedErrors errors;
   OGRLayer* layer = FindLayer(*ds, path, layerName);
   OGRFeatureDefn* defn = layer->GetLayerDefn();
   const std::string name = layer->GetName();
@@ -380,6 +413,8 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
   std::optional<GeomType> seen;
   layer->ResetReading();
   for (auto& f : *layer) {
+    // A feature read after a failure may be damaged: GDAL's message says more than its values.
+    errors.RaiseFailure(path);
     Row row;
     row.values.reserve(plans.size());
     for (auto& plan : plans) {
@@ -401,6 +436,7 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
     }
     rows.push_back(std::move(row));
   }
+  errors.RaiseFailure(path);
   GeomType shapeType = declared ? *declared : seen.value_or(GeomType::Null);
   if (pointsOnly && shapeType != GeomType::Point) notPoints(shapeType);
 

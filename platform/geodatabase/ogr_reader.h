@@ -28,9 +28,11 @@ struct OgrLayerData {
   Ref<SpatialReference> spatialReference;
 };
 
-// Reads a layer of a dataset (by name; the first layer when the name is empty). Raises 53
-// when the dataset cannot be opened as a vector dataset and 5 when it has no such layer or a
-// geometry kind this platform does not hold (curves, collections).
+// Reads a layer of a dataset (by name; the first layer when the name is empty). Raises, with
+// the reason: 53 when the dataset does not exist, 75 when it cannot be opened (permission
+// denied), 321 when it is not a vector dataset or GDAL reports an error while it is read (a
+// truncated or damaged file), and 5 when it has no such layer or a geometry kind this
+// platform does not hold (curves, collections).
 OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName = {});
 
 // As ReadOgrLayer, and raises 5 when the layer does not hold points (multipoints, lines,

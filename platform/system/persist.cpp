@@ -36,6 +36,10 @@ enum Tag : uint8_t {
 constexpr uint8_t kMagic[4] = {'G', 'R', 'F', 'S'};
 constexpr size_t kHeaderSize = sizeof kMagic + 2;
 constexpr uint32_t kMaxClassTagLength = 256;
+// What the writer lets sharing add while it writes: what the largest file may hold. Once the
+// stream is whole, CheckExpansion holds it to what the reader takes from its size.
+constexpr uint64_t kMaxWrittenExpansion =
+    ObjectInStream::kExpansionPerByte * MemoryBlobStream::kMaxFileSize;
 
 // Counts a nesting level for the lifetime of a scope.
 class DepthGuard {
@@ -62,14 +66,6 @@ class ScopedValue {
   T& variable_;
   T old_;
 };
-
-// Adds a held object's weight to the object holding it (none at the outermost level); false
-// when the holder then counts more objects than a stream may hold.
-bool AddWeight(std::vector<uint64_t>& weights, size_t holder, uint64_t weight) {
-  if (holder == SIZE_MAX) return true;
-  weights[holder] += weight;
-  return weights[holder] <= ObjectInStream::kMaxObjects;
-}
 
 // Integers and the bits of floating-point numbers, least significant byte first.
 template <size_t N>
@@ -145,6 +141,29 @@ std::map<std::string, ClassRegistry::Factory, std::less<>>& Registry() {
 std::string SystemReason() { return std::strerror(errno); }
 
 }  // namespace
+
+// ---- Sharing cost --------------------------------------------------------------------------
+
+void SharingCost::Begin() {
+  expanded_.push_back(0);
+  added_.push_back(0);
+}
+
+bool SharingCost::Add(size_t holder, uint64_t bytes, uint64_t limit) {
+  if (holder == SIZE_MAX) return true;
+  if (bytes > limit - std::min(limit, added_[holder])) return false;
+  added_[holder] += bytes;
+  return true;
+}
+
+bool SharingCost::Reference(size_t holder, uint32_t number, uint64_t limit) {
+  return Add(holder, expanded_[number], limit);
+}
+
+bool SharingCost::End(size_t holder, uint32_t number, uint64_t bytes, uint64_t limit) {
+  expanded_[number] = bytes + added_[number];
+  return Add(holder, added_[number], limit);
+}
 
 // ---- Registry ------------------------------------------------------------------------------
 
@@ -244,7 +263,7 @@ void ObjectOutStream::WriteObject(const std::shared_ptr<Object>& o) {
     // stream is never written.
     if (!complete_[it->second])
       Raise(kErrInvalidCall, "ObjectStream", "An object that contains itself cannot be saved");
-    if (!AddWeight(weights_, writing_, weights_[it->second]))
+    if (!sharing_.Reference(writing_, it->second, kMaxWrittenExpansion))
       Raise(kErrInvalidCall, "ObjectStream", "Objects shared too often to be saved");
     WriteTag(kTagBackRef);
     WriteRawUInt32(it->second);
@@ -265,8 +284,9 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
   const auto number = static_cast<uint32_t>(complete_.size());
   written_.emplace(identity, number);
   complete_.push_back(false);
-  weights_.push_back(1);
+  sharing_.Begin();
 
+  const size_t start = bytes_.size();
   WriteTag(kTagObject);
   const std::string_view tag = o.ClassTag();
   WriteRawUInt32(CheckedLength(tag.size()));
@@ -279,7 +299,7 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
     ScopedValue<size_t> current(writing_, number);
     o.Save(*this);
   }
-  if (!AddWeight(weights_, writing_, weights_[number]))
+  if (!sharing_.End(writing_, number, bytes_.size() - start, kMaxWrittenExpansion))
     Raise(kErrInvalidCall, "ObjectStream", "Objects shared too often to be saved");
   const uint32_t length = CheckedLength(bytes_.size() - lengthAt - 4);
   std::vector<uint8_t> patch;
@@ -288,9 +308,21 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
   complete_[number] = true;
 }
 
+void ObjectOutStream::CheckExpansion() const {
+  // The outermost object, number 0, holds what the whole stream's sharing adds.
+  if (!complete_.empty() && sharing_.Added(0) > ObjectInStream::ExpansionLimit(bytes_.size()))
+    Raise(kErrInvalidCall, "ObjectStream",
+          "Objects shared too often for the size of the stream to be saved");
+}
+
 // ---- Reading -------------------------------------------------------------------------------
 
-ObjectInStream::ObjectInStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+uint64_t ObjectInStream::ExpansionLimit(size_t streamBytes) {
+  return std::max<uint64_t>(kMinExpansion, kExpansionPerByte * uint64_t{streamBytes});
+}
+
+ObjectInStream::ObjectInStream(std::vector<uint8_t> bytes)
+    : bytes_(std::move(bytes)), expansionLimit_(ExpansionLimit(bytes_.size())) {
   limit_ = bytes_.size();
   if (bytes_.size() < kHeaderSize || !std::equal(kMagic, kMagic + sizeof kMagic, bytes_.begin()))
     Fail("not an object stream");
@@ -440,9 +472,10 @@ Ref<Object> ObjectInStream::ReadObject() {
         pos_ -= 5;
         Fail("reference to object " + std::to_string(number) + ", still being read (a cycle)");
       }
-      if (!AddWeight(weights_, reading_, weights_[number])) {
+      if (!sharing_.Reference(reading_, number, expansionLimit_)) {
         pos_ -= 5;
-        Fail("reference to object " + std::to_string(number) + ", shared too often");
+        Fail("reference to object " + std::to_string(number) +
+             ", shared too often for the size of the stream");
       }
       return objects_[number];
     }
@@ -491,7 +524,7 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
   }
   objects_.push_back(made);
   complete_.push_back(false);
-  weights_.push_back(1);
+  sharing_.Begin();
 
   // The object's Load reads its own fields and nothing beyond them, and all of them.
   const size_t end = pos_ + length;
@@ -504,7 +537,8 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
       Fail("object " + Printable(tag) + " left " + std::to_string(end - pos_) +
            " bytes of its fields unread");
   }
-  if (!AddWeight(weights_, reading_, weights_[number])) Fail("objects shared too often");
+  if (!sharing_.End(reading_, number, end - start, expansionLimit_))
+    Fail("objects shared too often for the size of the stream");
   complete_[number] = true;
   return objects_[number];
 }
@@ -616,6 +650,7 @@ void MemoryBlobStream::LoadFromFile(const std::string& path) {
 void ObjectStream::SaveObject(const IPersistStream& o) {
   ObjectOutStream out;
   out.WriteObjectFields(&static_cast<const Object&>(o), o);
+  out.CheckExpansion();
   blob_->Data() = out.Bytes();
 }
 
@@ -628,6 +663,7 @@ Ref<Object> ObjectCopy::Copy(const std::shared_ptr<Object>& o) {
   if (!o) return nullptr;
   ObjectOutStream out;
   out.WriteObject(o);
+  out.CheckExpansion();
   ObjectInStream in(out.Bytes());
   Ref<Object> copy = in.ReadObject();
   if (!in.AtEnd()) in.Fail("data after the object");

@@ -7,7 +7,8 @@
 // u32 length + bytes). An object is its class tag (text), a fresh object number, and the
 // class's own fields; an object met again is written as a back-reference to its number, so
 // shared references keep their identity. A back-reference to an object still being read is a
-// cycle and is rejected.
+// cycle and is rejected, and so is sharing that would unfold, once every back-reference counts
+// as a copy of what it refers to, beyond ObjectInStream::ExpansionLimit of the stream's size.
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,26 @@ class ClassRegistry {
 
 inline constexpr uint16_t kStreamVersion = 1;
 
+// What shared objects add to a stream once every reference to an object counts as a copy of
+// it: the bytes a deep copy, the bounds or the drawing of its content walk. Back-references let
+// a few bytes hold a graph that unfolds exponentially; both streams count it as they go.
+class SharingCost {
+ public:
+  void Begin();  // the next object (by number) begins
+  // A back-reference to object `number` inside object `holder` (SIZE_MAX: none); false when
+  // the holder then adds more than `limit`.
+  bool Reference(size_t holder, uint32_t number, uint64_t limit);
+  // Object `number`, of `bytes` bytes in the stream, ends inside `holder`; false as above.
+  bool End(size_t holder, uint32_t number, uint64_t bytes, uint64_t limit);
+  // The bytes that back-references inside the object add.
+  uint64_t Added(uint32_t number) const { return added_[number]; }
+
+ private:
+  bool Add(size_t holder, uint64_t bytes, uint64_t limit);
+  std::vector<uint64_t> expanded_;  // by number: its bytes with every back-reference unfolded
+  std::vector<uint64_t> added_;     // by number: what the back-references in it add
+};
+
 class ObjectOutStream {
  public:
   ObjectOutStream();
@@ -67,6 +88,9 @@ class ObjectOutStream {
   void WriteObject(const std::shared_ptr<Object>& o);
 
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  // Raises 5 when the stream written so far expands beyond what the reader takes from a stream
+  // of its size: a writer of a whole stream calls it before the bytes go anywhere.
+  void CheckExpansion() const;
 
  private:
   friend class ObjectStream;
@@ -83,8 +107,8 @@ class ObjectOutStream {
   // another object and mistaken for a back-reference.
   std::vector<std::shared_ptr<const Object>> kept_;
   int depth_ = 0;
-  // By object number: how many objects it holds counting every reference (see the reader's).
-  std::vector<uint64_t> weights_;
+  SharingCost sharing_;
+
   size_t writing_ = SIZE_MAX;  // number of the object whose fields are being written
 };
 
@@ -95,6 +119,12 @@ class ObjectInStream {
   // A labelled chart takes about 56 objects: the limit leaves room for any chart sub-layer
   // that fits in a file of MemoryBlobStream::kMaxFileSize.
   static constexpr uint32_t kMaxObjects = 50'000'000;
+  // The bytes that shared objects may add to a stream of that many bytes (see SharingCost):
+  // what a read and every copy, bound or drawing of its content costs stays within the
+  // stream's size and this. Beyond it a small file would cost unbounded time and memory.
+  static constexpr uint64_t kMinExpansion = uint64_t{1} << 20;
+  static constexpr uint64_t kExpansionPerByte = 16;
+  static uint64_t ExpansionLimit(size_t streamBytes);
 
   explicit ObjectInStream(std::vector<uint8_t> bytes);  // checks magic and version
   bool ReadBool();
@@ -146,11 +176,9 @@ class ObjectInStream {
   int depth_ = 0;
   std::vector<Ref<Object>> objects_;  // by object number; empty while still being read
   std::vector<bool> complete_;
-  // By object number: the objects it holds counting each reference as a copy, itself
-  // included. Back-references to shared objects would otherwise let a small stream hold a
-  // graph whose copies, bounds and drawing walk exponentially many objects.
-  std::vector<uint64_t> weights_;
-  size_t reading_ = SIZE_MAX;  // number of the object whose fields are being read
+  SharingCost sharing_;
+  uint64_t expansionLimit_ = 0;  // ExpansionLimit of the stream's size
+  size_t reading_ = SIZE_MAX;    // number of the object whose fields are being read
 };
 
 // An in-memory stream of bytes that loads from and saves to a file.

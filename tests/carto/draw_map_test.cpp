@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -167,6 +168,44 @@ TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
   EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("map")); }), kErrInvalidCall);
   EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("no/such/folder/map.png")); }), kErrFileIo);
   EXPECT_FALSE(fs::exists(Path("map.jpg")));
+}
+
+// A bad element puts cairo's context in an error state that silently drops everything drawn
+// after it; the export says so instead of writing a picture with the rest missing. An old
+// file at the path stays as it was.
+TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto turnedByNaN = Square(10, kBlue);
+  turnedByNaN->SetAngle(nan);
+  auto invalidTransform = New<MarkerElement>();
+  invalidTransform->SetGeometry(New<Point>(0, 0));
+  invalidTransform->SetSymbol(turnedByNaN);
+  const struct {
+    const char* what;
+    Ref<IElement> bad;
+  } cases[] = {
+      {"NaN coordinate", SquareAt(nan, nan, 10, kBlue)},
+      {"invalid transform", invalidTransform},
+  };
+  for (const auto& c : cases) {
+    auto map = SmallMap();
+    map->BasicGraphicsLayer()->AddElement(c.bad, 0);
+    map->BasicGraphicsLayer()->AddElement(SquareAt(0, 0, 30, kRed), 0);
+    for (const char* name : {"map.png", "map.svg"}) {
+      std::ofstream(Path(name)) << "old";
+      std::string description;
+      try {
+        ExportMapView(*map, Path(name));
+      } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), kErrFileIo) << c.what << " " << name;
+        description = e.Description();
+      }
+      EXPECT_NE(description.find("invalid matrix"), std::string::npos)
+          << c.what << " " << name << ": " << description;
+      EXPECT_EQ(ReadText(Path(name)), "old") << c.what << " " << name;
+    }
+    EXPECT_EQ(ErrorOf([&] { RenderMapView(*map); }), kErrFileIo) << c.what;
+  }
 }
 
 TEST_F(ExportTest, DrawsThePageLayoutWithItsElements) {

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "platform/carto/map.h"
 #include "tests/geodatabase/test_helpers.h"
+#include "tests/geometry/forged_object.h"
 
 namespace platform {
 namespace {
@@ -235,6 +238,101 @@ TEST_F(LayerFileTest, DamagedFilesRaiseAndUnsavableLayersAreRefused) {
   EXPECT_EQ(ErrorOf([&] { fresh.ReplaceContents(New<GroupLayer>()); }), kErrInvalidCall);
   EXPECT_FALSE(std::filesystem::exists(PathOf("group.lyr")));
   EXPECT_EQ(ErrorOf([&] { LayerFile().ReplaceContents(layer); }), kErrInvalidCall);
+}
+
+// The shape is the first field of type Geometry: a second one holds no shape of its own, and
+// the file the layer makes reads back, to the same file again.
+TEST_F(LayerFileTest, SecondGeometryFieldBesideTheShapeRoundTrips) {
+  Fields fields;
+  fields.AddField(Field("FID", FieldType::OID));
+  fields.AddField(Field("Shape", FieldType::Geometry));
+  fields.AddField(Field("Outline", FieldType::Geometry));
+  fields.AddField(Field("NAME", FieldType::String));
+  auto fc = New<FeatureClass>("towns", GeomType::Point, std::move(fields));
+  auto feature = fc->CreateFeature();
+  feature->SetShape(New<Point>(3, 4));
+  feature->SetValue(3, std::string("Omsk"));
+  fc->Store(feature);
+  auto layer = New<FeatureLayer>();
+  layer->SetFeatureClass(fc);
+
+  LayerFile first;
+  first.Open(PathOf("first.lyr"));
+  first.ReplaceContents(layer);
+  LayerFile reader;
+  reader.Open(PathOf("first.lyr"));
+  auto back = Cast<FeatureLayer>(reader.Layer())->GetFeatureClass();
+  EXPECT_EQ(back->ShapeFieldName(), "Shape");
+  const auto backFeature = back->GetFeature(1);
+  ASSERT_TRUE(backFeature);
+  EXPECT_EQ(Cast<Point>(backFeature->Shape())->X(), 3);
+  EXPECT_TRUE(backFeature->Value(2).IsNull());
+  EXPECT_EQ(backFeature->Value(3), Variant("Omsk"));
+
+  LayerFile second;
+  second.Open(PathOf("second.lyr"));
+  second.ReplaceContents(reader.Layer());
+  LayerFile again;
+  again.Open(PathOf("second.lyr"));
+  EXPECT_TRUE(again.Layer());
+  const auto bytes = [this](const char* name) {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes("second.lyr"), bytes("first.lyr"));
+}
+
+// A layer file of a few kilobytes whose fill symbol is one object referenced 2^22 times
+// through nesting: any copy, bound or drawing of it would walk four million objects (some
+// 200 MB of content). What sharing may add to a file's content is bounded by its size (1 MiB
+// for 6 KB): beyond it the read is refused, at a cost of the file's size; sharing within it
+// reads and copies.
+TEST_F(LayerFileTest, SharingBeyondWhatTheFileSizeAllowsIsRefused) {
+  const auto nested = [](int levels) {
+    Ref<IFillSymbol> shared = New<SimpleFillSymbol>();
+    for (int level = 0; level < levels; ++level) {
+      auto twice = New<MultiLayerFillSymbol>();
+      twice->AddLayer(shared);  // by reference: the same object twice
+      twice->AddLayer(shared);
+      shared = twice;
+    }
+    return shared;
+  };
+  // Written as a feature layer and its simple renderer write themselves, but with the symbol
+  // itself where the renderer would keep a copy of it.
+  const auto layerFile = [this](const Ref<IFillSymbol>& symbol, const char* name) {
+    auto renderer =
+        std::make_shared<forged::ForgedObject>("SimpleRenderer", [symbol](ObjectOutStream& out) {
+          out.WriteObject(symbol);
+          out.WriteString("");
+        });
+    auto layer = std::make_shared<forged::ForgedObject>(
+        "FeatureLayer", [renderer, cities = MakeCities()](ObjectOutStream& out) {
+          out.WriteString("Cities");
+          out.WriteBool(true);
+          out.WriteObject(cities);
+          out.WriteObject(renderer);
+        });
+    ObjectOutStream out;
+    out.WriteObject(layer);
+    WriteFileAtomically(PathOf(name), out.Bytes());
+    return PathOf(name);
+  };
+
+  const std::string shared = layerFile(nested(22), "shared.lyr");
+  const auto size = std::filesystem::file_size(shared);
+  EXPECT_LT(size, 6 * 1024u);
+  EXPECT_EQ(ObjectInStream::ExpansionLimit(size), uint64_t{1} << 20);
+  LayerFile file;
+  file.Open(shared);
+  EXPECT_EQ(ErrorOf([&] { file.Layer(); }), kErrBadFileFormat);
+
+  LayerFile within;
+  within.Open(layerFile(nested(8), "within.lyr"));
+  auto layer = Cast<FeatureLayer>(within.Layer());
+  auto copy = CloneOf<FeatureLayer>(layer);
+  auto symbol = Cast<MultiLayerFillSymbol>(Cast<SimpleRenderer>(copy->Renderer())->Symbol());
+  EXPECT_EQ(symbol->LayerCount(), 2);
 }
 
 }  // namespace

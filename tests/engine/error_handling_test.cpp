@@ -140,6 +140,38 @@ class BrokenServices final : public IUserServices {
   [[noreturn]] static void Fail() { Raise(kErrInvalidCall, "host", "unavailable"); }
 };
 
+// A host that cannot beep and has no call-stack window; it records the boxes it shows.
+class SilentServices final : public IUserServices {
+ public:
+  int32_t MsgBox(const std::string& text, int32_t, const std::string& title) override {
+    boxes.push_back(title + ": " + text);
+    return msgbox::ResultOK;
+  }
+  void Beep() override { Raise(kErrInvalidCall, "host", "no sound"); }
+  Ref<ICallStackWindow> CreateCallStackWindow() override {
+    Raise(429, "host", "ActiveX component can't create object");
+  }
+  std::string FileDialog(const FileDialogRequest&) override { return {}; }
+  Ref<ISymbol> SelectSymbol(const Ref<ISymbol>&) override { return nullptr; }
+  Ref<IColor> SelectColor(const Ref<IColor>&) override { return nullptr; }
+  bool ShellOpen(const std::string&) override { return false; }
+  std::vector<std::string> boxes;
+};
+
+// In the message box mode and on the call-stack window's fallback alike.
+TEST_F(ErrorHandlingTest, FailingBeepStillShowsTheMessageBox) {
+  auto previous = UserServices();
+  for (int16_t mode : {ErrorHandling::kModeMessageBox, ErrorHandling::kModeCallStack}) {
+    auto silent = New<SilentServices>();
+    SetUserServices(silent);
+    EXPECT_NO_THROW(Report(mode)) << mode;
+    EXPECT_EQ(silent->boxes,
+              std::vector<std::string>{std::string("Unexpected Program Error: ") + kMessageBoxText})
+        << mode;
+  }
+  SetUserServices(previous);
+}
+
 TEST_F(ErrorHandlingTest, ReportNeverRaisesEvenWhenNothingCanBeShown) {
   auto previous = UserServices();
   SetUserServices(New<BrokenServices>());

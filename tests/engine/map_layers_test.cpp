@@ -92,6 +92,23 @@ TEST_F(MapLayersTest, SubLayerNamesMatchExactly) {
   EXPECT_TRUE(ShownReports(*services).empty());
 }
 
+// New graphics must not go to a sub-layer that is gone: the basic graphics layer takes over.
+// A sub-layer of the same name that stays keeps its place as the active one.
+TEST_F(MapLayersTest, DeletingTheActiveSubLayerMakesTheBasicLayerActive) {
+  const auto basic = Ref<IGraphicsLayer>(engine.map->BasicGraphicsLayer());
+  auto first = Plotvik::CreateGraphicsLayer("Charts", nullptr, false);
+  auto second = Plotvik::CreateGraphicsLayer("Charts", nullptr, true);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(Plotvik::DeleteGraphicLayer("Charts"));  // the first of that name
+  EXPECT_EQ(engine.map->ActiveGraphicsLayer(), Ref<IGraphicsLayer>(second));
+  EXPECT_TRUE(Plotvik::DeleteGraphicLayer("Charts"));
+  EXPECT_EQ(engine.map->ActiveGraphicsLayer(), basic);
+  // A sub-layer made active afterwards is active again.
+  auto third = Plotvik::CreateGraphicsLayer("Charts", nullptr, true);
+  EXPECT_EQ(engine.map->ActiveGraphicsLayer(), Ref<IGraphicsLayer>(third));
+  EXPECT_TRUE(ShownReports(*services).empty());
+}
+
 TEST_F(MapLayersTest, SubLayersAreListedOnTheFocusMapOfTheMoment) {
   engine.map->BasicGraphicsLayer()->AddLayer("on the stored map", nullptr);
   auto other = New<Map>();

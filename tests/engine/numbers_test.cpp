@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/error_handling.h"
 #include "platform/runtime/vb.h"
 #include "tests/support/fake_chart_dialog.h"
@@ -50,6 +52,13 @@ const CutCase kCutCases[] = {
     {12.3456, 100, "12.3456"},
     {-1.5, 32767, "-1.5"},
     {7, 32767, "7.0"},
+    // A text in exponent form or of a non-finite value takes no ".0".
+    {1e-5, 7, "1E-05"},
+    {1e20, 25, "1E+20"},
+    {-3e-9, 12, "-3E-09"},
+    {std::numeric_limits<double>::quiet_NaN(), 6, "NaN"},
+    {std::numeric_limits<double>::infinity(), 10, "Infinity"},
+    {-std::numeric_limits<double>::infinity(), 12, "-Infinity"},
 };
 
 TEST(CutNumberStringTest, LabelsUnderEitherDecimalSeparator) {
@@ -122,20 +131,26 @@ TEST_F(DataStatisticTest, EmptySelectionGivesTheStatisticsOfNoRows) {
   EXPECT_TRUE(ShownReports(*services).empty());
 }
 
+// Also where the cursor yields no row: a statistic of nothing is not a real 0.
 TEST_F(DataStatisticTest, FailuresAreReportedInTheMessageBox) {
+  layer->ClearSelection();
   struct Case {
     Ref<FeatureLayer> layer;
     const char* field;
+    bool selectedOnly;
     const char* location;
   } cases[] = {
-      {layer, "NOPE", "DataStatistic Line : 30"},
-      {layer, "NAME", "DataStatistic Line : 30"},
-      {nullptr, "V", "DataStatistic "},
+      {layer, "NOPE", false, "DataStatistic Line : 30"},
+      {layer, "NAME", false, "DataStatistic Line : 30"},
+      {layer, "NOPE", true, "DataStatistic Line : 30"},
+      {layer, "NAME", true, "DataStatistic Line : 30"},
+      {nullptr, "V", false, "DataStatistic "},
   };
   for (const auto& c : cases) {
     services->ClearCalls();
-    EXPECT_TRUE(Plotvik::DataStatistic(c.layer, c.field, "MAX", false).IsEmpty()) << c.field;
-    EXPECT_TRUE(ShowedOneReport(*services, 1, c.location)) << c.field;
+    EXPECT_TRUE(Plotvik::DataStatistic(c.layer, c.field, "MAX", c.selectedOnly).IsEmpty())
+        << c.field << " " << c.selectedOnly;
+    EXPECT_TRUE(ShowedOneReport(*services, 1, c.location)) << c.field << " " << c.selectedOnly;
   }
 }
 

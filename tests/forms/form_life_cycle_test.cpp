@@ -87,6 +87,43 @@ TEST(FormLifeCycle, HandlersMayUnloadTheirOwnForm) {
   EXPECT_EQ(f.unloads, 1);
 }
 
+TEST(FormLifeCycle, TheLoadedFormsAreThoseLoadedNowInLoadOrderAndFoundByName) {
+  static const FormDesign otherDesign{"frmOther", "Other", 1440, 1440, "", {}};
+  struct FrmOther final : Form {
+    FrmOther() : Form(otherDesign) {}
+  };
+  // Forms other tests left loaded stay before ours.
+  const std::vector<Form*> before = LoadedForms();
+  auto loadedNow = [&](std::vector<Form*> ours) {
+    std::vector<Form*> all = before;
+    all.insert(all.end(), ours.begin(), ours.end());
+    return all;
+  };
+  FrmOther other;
+  auto test = std::make_unique<FrmTest>();
+  test->Language = "English";  // a declared member does not load
+  EXPECT_EQ(LoadedForms(), before);
+
+  test->Show();
+  other.Load();
+  EXPECT_EQ(LoadedForms(), loadedNow({test.get(), &other}));
+  EXPECT_EQ(FindLoadedForm("FRMOTHER"), &other);
+  EXPECT_EQ(FindLoadedForm("frmNone"), nullptr);
+
+  test->cancelUnload = 1;  // a cancelled unload keeps the form loaded
+  test->Unload();
+  EXPECT_EQ(LoadedForms(), loadedNow({test.get(), &other}));
+  test->cancelUnload = 0;
+  test->Unload();
+  EXPECT_EQ(LoadedForms(), loadedNow({&other}));
+  test->Load();  // loads again, after the other
+  EXPECT_EQ(LoadedForms(), loadedNow({&other, test.get()}));
+  test.reset();  // gone while loaded
+  EXPECT_EQ(LoadedForms(), loadedNow({&other}));
+  other.Unload();
+  EXPECT_EQ(LoadedForms(), before);
+}
+
 TEST(FormLifeCycle, TheDefaultInstanceIsMadeOnTheFirstReferenceAndReleasedWithAnUnload) {
   using Default = DefaultForm<FrmTest>;
   Default::Release();

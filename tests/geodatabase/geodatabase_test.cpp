@@ -39,6 +39,19 @@ TEST(GeodatabaseFields, FindFieldIgnoresLetterCase) {
   EXPECT_EQ(ErrorOf([&] { fc->GetFields().GetField(5); }), kErrSubscript);
 }
 
+// Where names differ only in letter case, the exact one wins wherever it stands; without an
+// exact one, the first that matches regardless of case.
+TEST(GeodatabaseFields, FindFieldPrefersTheExactName) {
+  Fields fields;
+  for (const char* name : {"pop_k", "Area", "POP_K", "AREA"})
+    fields.AddField(Field(name, FieldType::Double));
+  struct Case {
+    const char* name;
+    int32_t index;
+  } cases[] = {{"pop_k", 0}, {"POP_K", 2}, {"Pop_K", 0}, {"AREA", 3}, {"Area", 1}, {"area", 1}};
+  for (const auto& c : cases) EXPECT_EQ(fields.FindField(c.name), c.index) << c.name;
+}
+
 TEST(GeodatabaseFeatureClass, FindsOidAndShapeFields) {
   Fields fields;
   fields.AddField(Field("X", FieldType::Double));
@@ -221,15 +234,23 @@ TEST(GeodatabaseDataStatistics, SkipsNullsAndGivesZerosForNoRows) {
   }
 }
 
+// Also over a cursor that yields no row: the schema decides, not the first row.
 TEST(GeodatabaseDataStatistics, RaisesForMissingOrTextFields) {
   auto fc = MakeCities();
+  const auto empty = fc->Search(nullptr, false);
   AddCity(*fc, 0, 0, "x", 1.0);
   for (const char* field : {"NOPE", "NAME"}) {
-    DataStatistics stats;
-    stats.Field = field;
-    stats.Cursor = fc->Search(nullptr, false);
-    EXPECT_EQ(ErrorOf([&] { stats.Statistics(); }), kErrInvalidCall) << field;
+    for (const auto& cursor : {fc->Search(nullptr, false), SelectionSet(fc).Search(nullptr, false),
+                               Ref<IFeatureCursor>(empty)}) {
+      DataStatistics stats;
+      stats.Field = field;
+      stats.Cursor = cursor;
+      EXPECT_EQ(ErrorOf([&] { stats.Statistics(); }), kErrInvalidCall) << field;
+    }
   }
+  DataStatistics noCursor;
+  noCursor.Field = "pop";
+  EXPECT_EQ(ErrorOf([&] { noCursor.Statistics(); }), kErrObjectNotSet);
 }
 
 }  // namespace

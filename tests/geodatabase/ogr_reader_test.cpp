@@ -1,13 +1,17 @@
 #include "platform/geodatabase/ogr_reader.h"
 
 #include <gdal_priv.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -293,7 +297,10 @@ TEST_F(OgrReaderTest, RaisesAClearErrorForWhatItCannotChart) {
   };
   std::vector<Case> cases = {
       {"missing dataset", [&] { ReadOgrPointLayer((dir_ / "none.gpkg").string()); },
-       kErrFileNotFound, "Dataset not found"},
+       kErrFileNotFound,
+       "Dataset not found: \"" + (dir_ / "none.gpkg").string() + "\" (No such file or directory)"},
+      {"path through a file", [&] { ReadOgrPointLayer(junk + "/towns.shp"); }, kErrFileNotFound,
+       "(Not a directory)"},
       {"not a dataset", [&] { ReadOgrPointLayer(junk); }, kErrBadFileFormat, "as a vector dataset"},
       {"line layer", [&] { ReadOgrPointLayer(linePath); }, kErrInvalidCall,
        "is not a point layer (it holds lines)"},
@@ -310,6 +317,103 @@ TEST_F(OgrReaderTest, RaisesAClearErrorForWhatItCannotChart) {
   OgrLayerData data = ReadOgrLayer(linePath);
   EXPECT_EQ(data.featureClass->ShapeType(), GeomType::Polyline);
   EXPECT_EQ(data.featureClass->FeatureCount(), 2);
+}
+
+// Twenty towns with a name and a number each, in the given format.
+Dataset Towns(const std::string& driver, const std::string& file) {
+  Dataset d{driver, file, wkbPoint, 3857, {}, {}};
+  d.fields = {{"NAME", OFTString, OFSTNone, FieldType::String},
+              {"POP_K", OFTReal, OFSTNone, FieldType::Double}};
+  for (int i = 0; i < 20; ++i)
+    d.rows.push_back({std::string("Town number ") + std::to_string(i), 10.5 * i});
+  return d;
+}
+
+// The file cut to half its size.
+void Truncate(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }
+
+// The SQLite page that holds the text, its header overwritten: the database is damaged there.
+void DamagePageHolding(const fs::path& file, const std::string& text) {
+  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(io)), std::istreambuf_iterator<char>());
+  const size_t at = bytes.find(text);
+  ASSERT_NE(at, std::string::npos);
+  const size_t page = 4096;
+  ASSERT_GE(at / page, 1u);  // not the first page, which holds the database's header
+  io.seekp(static_cast<std::streamoff>(at / page * page));
+  io.write("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+}
+
+// What GDAL reports while it reads is an error of the read, not a shorter dataset.
+TEST_F(OgrReaderTest, ReadErrorsFailTheRead) {
+  const struct {
+    const char* what;
+    Dataset dataset;
+    std::function<void(const fs::path& folder)> damage;
+    const char* message;  // part of GDAL's message
+  } cases[] = {
+      {"truncated .dbf", Towns("ESRI Shapefile", "towns.shp"),
+       [](const fs::path& folder) { Truncate(folder / "towns.dbf"); }, "DBF"},
+      {"truncated .shp", Towns("ESRI Shapefile", "towns.shp"),
+       [](const fs::path& folder) { Truncate(folder / "towns.shp"); }, ".shp"},
+      {"damaged page", Towns("GPKG", "towns.gpkg"),
+       [](const fs::path& folder) { DamagePageHolding(folder / "towns.gpkg", "Town number 7"); },
+       "malformed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string path = Write(c.dataset);
+    ASSERT_EQ(ReadOgrPointLayer(path).featureClass->FeatureCount(), 20);
+    c.damage(dir_);
+    std::string description;
+    EXPECT_EQ(ErrorNumber([&] { ReadOgrPointLayer(path); }, &description), kErrBadFileFormat);
+    EXPECT_NE(description.find("Cannot read \"" + path + "\": "), std::string::npos) << description;
+    EXPECT_NE(description.find(c.message), std::string::npos) << description;
+  }
+}
+
+// The read's error number and description as a user without special rights meets them: root
+// may read any file, so a test run as root reads in a child process that gives root up.
+std::pair<int32_t, std::string> ReadUnprivileged(const std::string& path) {
+  const auto read = [&path] {
+    std::string description;
+    const int32_t number = ErrorNumber([&] { ReadOgrPointLayer(path); }, &description);
+    return std::make_pair(number, description);
+  };
+  if (::geteuid() != 0) return read();
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {-1, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    const gid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) _exit(2);
+    const auto [number, description] = read();
+    const std::string answer = std::to_string(number) + "\n" + description;
+    const bool written =
+        ::write(pipeEnds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    _exit(written ? 0 : 3);
+  }
+  ::close(pipeEnds[1]);
+  std::string answer;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) answer.append(chunk, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, "the reading child failed"};
+  const size_t line = answer.find('\n');
+  return {std::stoi(answer.substr(0, line)), answer.substr(line + 1)};
+}
+
+TEST_F(OgrReaderTest, DatasetThatMayNotBeReadSaysSo) {
+  const std::string path = Write(Towns("GPKG", "towns.gpkg"));
+  fs::permissions(path, fs::perms::none);
+  const auto [number, description] = ReadUnprivileged(path);
+  EXPECT_EQ(number, kErrFileIo) << description;
+  EXPECT_EQ(description, "Cannot open \"" + path + "\": Permission denied");
 }
 
 }  // namespace

@@ -349,9 +349,13 @@ TEST(ObjectStream, WriterRefusesWhatCannotBeReadBack) {
     outer->SetProperty("A", doubling);
     outer->SetProperty("B", doubling);
     doubling = outer;
-    if (level == 20) {
+    if (level == 12) {
       const auto shared = Saved(*doubling);
       EXPECT_EQ(Saved(*Loaded(shared)), shared);
+    }
+    // A few hundred bytes that hold a million objects once every reference counts as a copy.
+    if (level == 20) {
+      EXPECT_EQ(ErrorOf([&] { Saved(*doubling); }), kErrInvalidCall);
     }
   }
   EXPECT_EQ(ErrorOf([&] { Saved(*doubling); }), kErrInvalidCall);
@@ -429,6 +433,8 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
       {"nesting far beyond the limit", WithHeader(NestedSets(1000))},
       {"objects shared so often that copying or drawing them never ends",
        WithHeader(DoublingSets(40))},
+      {"objects shared more often than a stream of its size allows",
+       WithHeader(DoublingSets(20))},
   };
   for (const auto& c : cases) {
     auto bytes = c.bytes;
@@ -438,7 +444,29 @@ TEST(ObjectStreamHostile, MalformedStreamsFail) {
   }
   // The hand-made form is the writer's: the limit itself loads.
   EXPECT_EQ(Loaded(WithHeader(NestedSets(ObjectInStream::kMaxDepth)))->Count(), 1);
-  EXPECT_EQ(Loaded(WithHeader(DoublingSets(20)))->Count(), 20);
+  EXPECT_EQ(Loaded(WithHeader(DoublingSets(12)))->Count(), 12);
+}
+
+// Few objects, but a large one referenced from a thousand places: its copies would take a
+// thousand times its size. The cost counts bytes, not objects.
+TEST(ObjectStreamHostile, LargeObjectSharedOftenIsRefused) {
+  auto large = New<PropertySet>();
+  large->SetProperty("Text", std::string(100'000, 'x'));
+  const auto sharing = [&large](int references) {
+    auto set = New<PropertySet>();
+    for (int i = 0; i < references; ++i) set->SetProperty("R" + std::to_string(i), large);
+    ObjectOutStream out;  // as a hostile writer would: no check of the whole
+    out.WriteObject(set);
+    return out.Bytes();
+  };
+  EXPECT_EQ(ErrorOf([&] { ReadAny(sharing(1000)); }), kErrBadFileFormat);
+  const auto within = sharing(10);
+  EXPECT_EQ(Saved(*Loaded(within)), within);
+  // The system's own writer never writes what the reader refuses.
+  PropertySet tooShared;
+  for (int i = 0; i < 1000; ++i) tooShared.SetProperty("R" + std::to_string(i), large);
+  EXPECT_EQ(ErrorOf([&] { Saved(tooShared); }), kErrInvalidCall);
+  EXPECT_EQ(ErrorOf([&] { ObjectCopy::Copy(large); }), 0);
 }
 
 TEST(ObjectStreamHostile, LoadHeldToItsOwnFields) {
