@@ -7,6 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libcairo2-dev libfontconfig-dev fonts-dejavu-core libpng-dev zlib1g-dev
   libgdal-dev gdal-bin
+  qt6-base-dev qt6-qpa-plugins xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

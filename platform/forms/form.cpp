@@ -439,6 +439,8 @@ void Form::MoveFocus(Control* to) {
     Dispatch(*from, Event::LostFocus, {});
   }
   if (active_ && active_ != from) Dispatch(*active_, Event::GotFocus, {});
+  // A view moves the window's focus with the model's, also back where a handler kept it.
+  NotifyForm(FormChange::Property, "ActiveControl");
 }
 
 // ---- The dispatcher -----------------------------------------------------------------------

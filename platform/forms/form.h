@@ -45,7 +45,7 @@ enum class FormChange : int16_t {
   Unloaded,  // the controls are about to go
   Shown,
   Hidden,
-  Property,  // a form property (detail: its name)
+  Property,  // a form property (detail: its name; "ActiveControl" when the focus moved)
   Refreshed,
   PopupMenu,  // a popup menu opens (detail: the menu's name)
 };

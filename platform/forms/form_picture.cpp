@@ -420,36 +420,6 @@ class Painter {
          TextColor(c, c.ForeColor()));
   }
 
-  // The widths of a list box's columns in pixels, from "w1;w2;..." in points (or "cm",
-  // "in"); columns without a width share what is left.
-  std::vector<double> ColumnWidths(const ListBox& l, double total) {
-    std::vector<double> widths(static_cast<size_t>(l.ColumnCount()), -1);
-    size_t i = 0;
-    std::string widthsText = l.ColumnWidths();
-    for (size_t start = 0; start <= widthsText.size() && i < widths.size(); ++i) {
-      size_t end = widthsText.find(';', start);
-      if (end == std::string::npos) end = widthsText.size();
-      std::string part = Trim(widthsText.substr(start, end - start));
-      start = end + 1;
-      if (part.empty()) continue;
-      double scale = 96.0 / 72.0;
-      if (part.size() > 2 && part.substr(part.size() - 2) == "cm") scale = 96 / 2.54;
-      if (part.size() > 2 && part.substr(part.size() - 2) == "in") scale = 96;
-      try {
-        widths[i] =
-            TextToNumber(Trim(part.substr(0, part.find_first_not_of("0123456789.,")))) * scale;
-      } catch (const Error&) {
-      }
-      if (end == widthsText.size()) break;
-    }
-    double used = 0;
-    int missing = 0;
-    for (double w : widths) w < 0 ? ++missing : used += w;
-    for (double& w : widths)
-      if (w < 0) w = std::max(0.0, (total - used) / missing);
-    return widths;
-  }
-
   // The sunken field of a list, clipped to its inside (the painting of each control runs
   // with cairo's state saved), and the font selected.
   Box Well(const Box& b, int32_t backColor, const StdFont& font) {
@@ -465,7 +435,7 @@ class Painter {
   void PaintListBox(ListBox& l, const Box& b) {
     const Box inner = Well(b, l.BackColor(), l.Font());
     const double rh = LineHeight() + 1;
-    const std::vector<double> widths = ColumnWidths(l, inner.w);
+    const std::vector<double> widths = ListColumnPixels(l, inner.w);
     for (int32_t r = 0; r < l.ListCount(); ++r) {
       const Box row{inner.x, inner.y + r * rh, inner.w, rh};
       if (row.y > inner.Bottom()) break;
@@ -480,14 +450,6 @@ class Painter {
         x += widths[c];
       }
     }
-  }
-
-  const StdPicture* IconOf(const ImageList* list, const Variant& icon) {
-    if (!list || icon.IsEmpty() || icon.IsNull()) return nullptr;
-    const auto& images = list->ListImages();
-    int32_t i = icon.IsString() ? images.IndexOf(icon.AsString()) : icon.ToLong();
-    if (i < 1 || i > images.Count()) return nullptr;
-    return images.Item(i).Picture().get();
   }
 
   void PaintListView(ListView& v, const Box& b) {
@@ -533,7 +495,7 @@ class Painter {
         const int32_t color = highlight ? kHighlight : TextColor(v, v.ForeColor());
         if (c == 1) {
           double tx = cell.x + 2;
-          if (const StdPicture* icon = IconOf(icons, item.SmallIcon())) {
+          if (const StdPicture* icon = ListIconPicture(icons, item.SmallIcon())) {
             DrawPicture(*icon, {cell.x + 2, y + (rh - iconH) / 2, iconW, iconH}, true, mask, false);
             tx += iconW + 2;
           }
@@ -630,6 +592,42 @@ class Painter {
 };
 
 }  // namespace
+
+std::vector<double> ListColumnPixels(const ListBox& l, double total) {
+  std::vector<double> widths(static_cast<size_t>(l.ColumnCount()), -1);
+  size_t i = 0;
+  std::string widthsText = l.ColumnWidths();
+  for (size_t start = 0; start <= widthsText.size() && i < widths.size(); ++i) {
+    size_t end = widthsText.find(';', start);
+    if (end == std::string::npos) end = widthsText.size();
+    std::string part = Trim(widthsText.substr(start, end - start));
+    start = end + 1;
+    if (part.empty()) continue;
+    double scale = 96.0 / 72.0;
+    if (part.size() > 2 && part.substr(part.size() - 2) == "cm") scale = 96 / 2.54;
+    if (part.size() > 2 && part.substr(part.size() - 2) == "in") scale = 96;
+    try {
+      widths[i] =
+          TextToNumber(Trim(part.substr(0, part.find_first_not_of("0123456789.,")))) * scale;
+    } catch (const Error&) {
+    }
+    if (end == widthsText.size()) break;
+  }
+  double used = 0;
+  int missing = 0;
+  for (double w : widths) w < 0 ? ++missing : used += w;
+  for (double& w : widths)
+    if (w < 0) w = std::max(0.0, (total - used) / missing);
+  return widths;
+}
+
+const StdPicture* ListIconPicture(const ImageList* list, const Variant& icon) {
+  if (!list || icon.IsEmpty() || icon.IsNull()) return nullptr;
+  const auto& images = list->ListImages();
+  int32_t i = icon.IsString() ? images.IndexOf(icon.AsString()) : icon.ToLong();
+  if (i < 1 || i > images.Count()) return nullptr;
+  return images.Item(i).Picture().get();
+}
 
 Picture DrawForm(Form& form) {
   form.Load();

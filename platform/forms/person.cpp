@@ -1,6 +1,8 @@
 // A person's input: focus first, then the events the host raises for the action.
 #include "platform/forms/person.h"
 
+#include <functional>
+
 #include "platform/runtime/vb.h"
 
 namespace platform {
@@ -124,16 +126,26 @@ void Focus(Control& control) {
   control.SetFocus();
 }
 
-void Type(Control& control, std::string_view text) {
-  PersonInput::Scope scope;
+namespace {
+
+// The setter of the text a person types into, after the focus moved there; empty when a
+// LostFocus handler kept the focus elsewhere.
+std::function<void(std::string)> TypingTarget(Control& control) {
   auto* box = dynamic_cast<TextBox*>(&control);
   auto* combo = dynamic_cast<ComboBox*>(&control);
   if ((!box && !combo) || (box && box->Locked()) || (combo && combo->DropDownList()))
     Raise(kErrInvalidCall, "platform", "A person cannot type into " + control.Name());
-  if (!PersonInput::Press(control)) return;
-  auto set = [&](std::string t) {
-    box ? box->SetText(std::move(t)) : combo->SetText(std::move(t));
-  };
+  if (!PersonInput::Press(control)) return {};
+  if (box) return [box](std::string t) { box->SetText(std::move(t)); };
+  return [combo](std::string t) { combo->SetText(std::move(t)); };
+}
+
+}  // namespace
+
+void Type(Control& control, std::string_view text) {
+  PersonInput::Scope scope;
+  auto set = TypingTarget(control);
+  if (!set) return;
   set("");
   // One character (one UTF-8 sequence) at a time.
   std::string typed;
@@ -144,6 +156,11 @@ void Type(Control& control, std::string_view text) {
     set(typed);
     i += n;
   }
+}
+
+void Edit(Control& control, std::string_view text) {
+  PersonInput::Scope scope;
+  if (auto set = TypingTarget(control)) set(std::string(text));
 }
 
 void Choose(ComboBox& combo, int32_t row) {

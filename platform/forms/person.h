@@ -24,6 +24,9 @@ void Focus(Control& control);
 // Selects the text box's (or editable combo box's) text and types over it, one character at
 // a time: each character raises Change.
 void Type(Control& control, std::string_view text);
+// One keystroke in a text box (or editable combo box) that leaves it holding the text: Change
+// is raised once, as a window's edit field reports each keystroke.
+void Edit(Control& control, std::string_view text);
 // Picks a row of a combo box's list.
 void Choose(ComboBox& combo, int32_t row);
 // A click on a list box row; with extend, a Ctrl-click that adds or removes the row in a

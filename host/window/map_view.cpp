@@ -1,0 +1,260 @@
+// The map and page views: pictures from the platform's drawing, and the tools on them.
+#include "host/window/map_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/carto/export.h"
+#include "platform/carto/layers.h"
+#include "platform/forms/qt/qt_convert.h"
+
+namespace host {
+
+using namespace platform;
+
+namespace {
+
+// Clicks select what lies within a few pixels of them.
+constexpr int kClickTolerance = 3;
+constexpr int kRefreshPollMs = 100;
+
+QRect Normalized(QPoint a, QPoint b, int grow) {
+  QRect r = QRect(a, b).normalized();
+  if (r.width() < 2 * grow && r.height() < 2 * grow)
+    r = QRect(a - QPoint(grow, grow), a + QPoint(grow, grow));
+  return r;
+}
+
+// Every point feature layer of the map.
+std::vector<Ref<FeatureLayer>> PointLayers(const Map& map) {
+  std::vector<Ref<FeatureLayer>> layers;
+  for (int32_t i = 0; i < map.LayerCount(); ++i)
+    if (auto layer = As<FeatureLayer>(map.Layer(i))) layers.push_back(layer);
+  return layers;
+}
+
+// The graphics of the map: the basic layer's own elements, then each sub-layer's.
+std::vector<Ref<IElement>> MapElements(const Map& map) {
+  const auto& basic = map.BasicGraphicsLayer();
+  std::vector<Ref<IElement>> elements = basic->Elements();
+  for (int32_t i = 0; i < basic->Count(); ++i)
+    for (auto& e : basic->SubLayer(i)->Elements()) elements.push_back(e);
+  return elements;
+}
+
+}  // namespace
+
+MapView::MapView(Ref<Map> map, QWidget* parent) : QWidget(parent), map_(std::move(map)) {
+  setMinimumSize(200, 150);
+  setMouseTracking(false);
+  // The command and its dialog refresh the view through the map; the view watches for it.
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this] {
+    if (map_->RefreshCount() != refreshes_) Redraw();
+  });
+  poll->start(kRefreshPollMs);
+}
+
+void MapView::ZoomToFullExtent() {
+  Ref<Envelope> extent = map_->FullExtent();
+  if (!extent || extent->IsEmpty()) return;
+  Envelope shown = *extent;
+  const double margin = std::max(shown.Width(), shown.Height()) * 0.04 + 1;
+  shown.Expand(margin, margin);
+  map_->Screen()->DisplayTransformation()->SetVisibleBounds(shown);
+  Redraw();
+}
+
+void MapView::ZoomAt(QPoint at, double factor) {
+  auto& t = *map_->Screen()->DisplayTransformation();
+  double x = 0, y = 0;
+  t.ToMapPoint(at.x(), at.y(), x, y);
+  t.SetScale(t.Scale() / factor);
+  // The point under the mouse stays where it is.
+  double px = 0, py = 0;
+  t.FromMapPoint(x, y, px, py);
+  double cx = 0, cy = 0;
+  t.ToMapPoint(width() / 2.0 + (px - at.x()), height() / 2.0 + (py - at.y()), cx, cy);
+  t.SetCenter(cx, cy);
+  Redraw();
+}
+
+void MapView::Redraw() {
+  dirty_ = true;
+  update();
+}
+
+void MapView::Render() {
+  map_->Screen()->DisplayTransformation()->SetDeviceFrame(std::max(1, width()),
+                                                          std::max(1, height()));
+  image_ = qt::ToImage(RenderMapView(*map_));
+  refreshes_ = map_->RefreshCount();
+  dirty_ = false;
+}
+
+QImage MapView::Picture() {
+  QImage picture(size(), QImage::Format_ARGB32);
+  QPainter p(&picture);
+  render(&p);
+  return picture;
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+  if (dirty_) Render();
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+  if (dragging_ && tool_ == MapTool::Pan) {
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(to_ - from_, image_);
+  }
+  const auto& t = *map_->Screen()->DisplayTransformation();
+  // Selected features ringed, selected elements framed.
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0, 255, 255), 2));
+  for (const auto& layer : PointLayers(*map_)) {
+    auto cursor = layer->DisplaySelectionSet()->Search(nullptr, false);
+    while (auto f = cursor->NextFeature()) {
+      auto point = As<Point>(f->ShapeRef());
+      if (!point) continue;
+      double px = 0, py = 0;
+      t.FromMapPoint(point->X(), point->Y(), px, py);
+      p.drawEllipse(QPointF(px, py), 7, 7);
+    }
+  }
+  p.setPen(QPen(QColor(0, 255, 255), 1, Qt::DashLine));
+  for (int32_t i = 0; i < map_->ElementSelectionCount(); ++i) {
+    Envelope bounds;
+    map_->SelectedElement(i)->QueryBounds(*map_->ScreenDisplay(), bounds);
+    if (bounds.IsEmpty()) continue;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    t.FromMapPoint(bounds.XMin(), bounds.YMax(), x1, y1);
+    t.FromMapPoint(bounds.XMax(), bounds.YMin(), x2, y2);
+    p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).adjusted(-2, -2, 2, 2));
+  }
+  if (dragging_ && tool_ != MapTool::Pan) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(from_, to_).normalized());
+  }
+}
+
+void MapView::resizeEvent(QResizeEvent*) { Redraw(); }
+
+void MapView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  from_ = to_ = e->position().toPoint();
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragging_) return;
+  to_ = e->position().toPoint();
+  update();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !dragging_) return;
+  dragging_ = false;
+  to_ = e->position().toPoint();
+  auto& t = *map_->Screen()->DisplayTransformation();
+  const QRect area = Normalized(from_, to_, kClickTolerance);
+  switch (tool_) {
+    case MapTool::Pan: {
+      double cx = 0, cy = 0;
+      t.ToMapPoint(width() / 2.0 - (to_.x() - from_.x()), height() / 2.0 - (to_.y() - from_.y()),
+                   cx, cy);
+      t.SetCenter(cx, cy);
+      break;
+    }
+    case MapTool::ZoomIn:
+      if (area.width() > 2 * kClickTolerance || area.height() > 2 * kClickTolerance) {
+        t.SetVisibleBounds(MapArea(area));
+      } else {
+        ZoomAt(to_, 2);
+      }
+      break;
+    case MapTool::ZoomOut:
+      ZoomAt(to_, 0.5);
+      break;
+    case MapTool::SelectFeatures:
+      SelectFeatures(area);
+      break;
+    case MapTool::SelectElements:
+      SelectElements(area);
+      break;
+  }
+  Redraw();
+}
+
+void MapView::wheelEvent(QWheelEvent* e) {
+  const double steps = e->angleDelta().y() / 120.0;
+  if (steps != 0) ZoomAt(e->position().toPoint(), std::pow(1.25, steps));
+}
+
+Envelope MapView::MapArea(const QRect& area) const {
+  const auto& t = *map_->Screen()->DisplayTransformation();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  t.ToMapPoint(area.left(), area.bottom(), x1, y1);
+  t.ToMapPoint(area.right(), area.top(), x2, y2);
+  return Envelope(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+void MapView::SelectFeatures(const QRect& area) {
+  const Envelope within = MapArea(area);
+  for (const auto& layer : PointLayers(*map_)) {
+    std::vector<int32_t> oids;
+    auto cursor = layer->SearchDisplayTable(nullptr, false);
+    while (auto f = cursor->NextFeature()) {
+      auto point = As<Point>(f->ShapeRef());
+      if (point && within.Contains(point->X(), point->Y())) oids.push_back(f->OID());
+    }
+    layer->SelectFeatures(oids);
+  }
+  Redraw();
+}
+
+void MapView::SelectElements(const QRect& area) {
+  const Envelope within = MapArea(area);
+  map_->UnselectAllElements();
+  for (const auto& e : MapElements(*map_)) {
+    Envelope bounds;
+    e->QueryBounds(*map_->ScreenDisplay(), bounds);
+    if (!bounds.IsEmpty() && bounds.XMin() <= within.XMax() && bounds.XMax() >= within.XMin() &&
+        bounds.YMin() <= within.YMax() && bounds.YMax() >= within.YMin())
+      map_->SelectElement(e);
+  }
+  Redraw();
+}
+
+// ---- PageView -------------------------------------------------------------------------------
+
+PageView::PageView(Ref<PageLayout> layout, QWidget* parent)
+    : QWidget(parent), layout_(std::move(layout)) {
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this] {
+    if (layout_->RefreshCount() != refreshes_) Redraw();
+  });
+  poll->start(kRefreshPollMs);
+}
+
+void PageView::Redraw() {
+  image_ = qt::ToImage(RenderPageLayout(*layout_));
+  refreshes_ = layout_->RefreshCount();
+  update();
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+  if (image_.isNull()) Redraw();
+  QPainter p(this);
+  p.fillRect(rect(), QColor(128, 128, 128));
+  const QSize fitted = image_.size().scaled(size() - QSize(16, 16), Qt::KeepAspectRatio);
+  const QRect page(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                   fitted);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(page, image_);
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#pragma once
+// The host's views: the map as the display draws it (the drawing of the exported pictures),
+// with the tools to pan, zoom and select, and the page layout.
+
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
+#include "platform/carto/map.h"
+
+namespace host {
+
+enum class MapTool { Pan, ZoomIn, ZoomOut, SelectFeatures, SelectElements };
+
+class MapView final : public QWidget {
+ public:
+  explicit MapView(platform::Ref<platform::Map> map, QWidget* parent = nullptr);
+
+  void SetTool(MapTool tool) { tool_ = tool; }
+  MapTool Tool() const { return tool_; }
+  // Shows every layer whole.
+  void ZoomToFullExtent();
+  // Scales by a factor (> 1 zooms in) about a point of the view.
+  void ZoomAt(QPoint at, double factor);
+  // The map drawn again (after a change the view cannot see, such as new charts).
+  void Redraw();
+  // What the view shows now, as a person sees it (selection marks included).
+  QImage Picture();
+
+  // The tools' selections, in pixels of the view: the features of the point layers within the
+  // rectangle (replacing each layer's selection), and the graphic elements whose bounds meet
+  // it (a click: whose bounds hold the point).
+  void SelectFeatures(const QRect& area);
+  void SelectElements(const QRect& area);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+
+ private:
+  platform::Envelope MapArea(const QRect& area) const;
+  void Render();
+  platform::Ref<platform::Map> map_;
+  MapTool tool_ = MapTool::Pan;
+  QImage image_;
+  bool dirty_ = true;
+  int64_t refreshes_ = -1;  // the map's refresh count drawn last
+  bool dragging_ = false;
+  QPoint from_, to_;
+};
+
+// The page layout drawn at 96 dots per inch, fitted into the view.
+class PageView final : public QWidget {
+ public:
+  explicit PageView(platform::Ref<platform::PageLayout> layout, QWidget* parent = nullptr);
+  void Redraw();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  platform::Ref<platform::PageLayout> layout_;
+  QImage image_;
+  int64_t refreshes_ = -1;
+};
+
+}  // namespace host

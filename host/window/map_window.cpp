@@ -1,0 +1,142 @@
+// The host's main window.
+#include "host/window/map_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include "platform/carto/ogr_layer.h"
+#include "platform/forms/qt/qt_convert.h"
+#include "platform/forms/resources.h"
+
+namespace host {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kCommandPollMs = 200;  // the application asks its commands on idle
+
+}  // namespace
+
+MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
+    : QMainWindow(parent), app_(std::move(app)) {
+  setWindowTitle("Grafuna");
+  const Ref<MxDocument>& doc = app_->Document();
+  mapView_ = new MapView(doc->FocusMap());
+  pageView_ = new PageView(doc->PageLayout());
+  views_ = new QTabWidget;
+  views_->addTab(mapView_, "Map");
+  views_->addTab(pageView_, "Layout");
+  views_->setTabPosition(QTabWidget::South);
+  setCentralWidget(views_);
+  connect(views_, &QTabWidget::currentChanged, this, [this](int i) { ShowLayout(i == 1); });
+
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addAction("&Open dataset...", this, [this] { ChooseDataset(); });
+  file->addSeparator();
+  file->addAction("E&xit", this, [this] { close(); });
+
+  toolbar_ = addToolBar("Tools");
+  auto* group = new QActionGroup(this);
+  const std::pair<const char*, MapTool> tools[] = {
+      {"Pan", MapTool::Pan},
+      {"Zoom in", MapTool::ZoomIn},
+      {"Zoom out", MapTool::ZoomOut},
+      {"Select features", MapTool::SelectFeatures},
+      {"Select elements", MapTool::SelectElements},
+  };
+  for (const auto& [name, tool] : tools) {
+    QAction* a = toolbar_->addAction(name);
+    a->setCheckable(true);
+    a->setChecked(tool == MapTool::Pan);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, t = tool] { mapView_->SetTool(t); });
+    tools_.emplace_back(a, tool);
+  }
+  toolbar_->addAction("Full extent", this, [this] { mapView_->ZoomToFullExtent(); });
+  toolbar_->addSeparator();
+
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this] { UpdateCommands(); });
+  poll->start(kCommandPollMs);
+  resize(1100, 800);
+}
+
+QAction* MapWindow::ToolAction(MapTool tool) const {
+  for (const auto& [action, t] : tools_)
+    if (t == tool) return action;
+  return nullptr;
+}
+
+QAction* MapWindow::AddCommand(const Ref<ICommand>& command) {
+  QAction* action = toolbar_->addAction(qt::Q(command->Caption()));
+  action->setToolTip(qt::Q(command->Tooltip()));
+  action->setStatusTip(qt::Q(command->Message()));
+  if (auto bitmap = As<StdPicture>(PictureFromHandle(command->Bitmap())))
+    action->setIcon(QIcon(qt::ToPixmap(*bitmap, kMagenta)));
+  connect(action, &QAction::triggered, this, [this, command] {
+    try {
+      command->OnClick();
+    } catch (const Error& e) {
+      UserServices()->MsgBox(e.Description(), msgbox::Critical, command->Caption());
+    }
+    mapView_->Redraw();
+  });
+  commands_.emplace_back(action, command);
+  UpdateCommands();
+  return action;
+}
+
+void MapWindow::UpdateCommands() {
+  for (auto& [action, command] : commands_) {
+    try {
+      action->setEnabled(command->Enabled());
+    } catch (const Error&) {
+      action->setEnabled(false);
+    }
+  }
+}
+
+void MapWindow::OpenDataset(const std::string& path) {
+  OgrPointLayer data = OpenOgrPointLayer(path);
+  const Ref<Map>& map = app_->Document()->FocusMap();
+  const bool first = map->LayerCount() == 0;
+  if (first && data.spatialReference) map->SetSpatialReference(data.spatialReference);
+  map->AddLayer(data.layer);
+  if (first) {
+    mapView_->ZoomToFullExtent();
+    // Chart sizes in points hold at the scale the data is first shown at.
+    map->SetReferenceScale(map->MapScale());
+  }
+  map->Refresh();
+}
+
+void MapWindow::ChooseDataset() {
+  const QString path = QFileDialog::getOpenFileName(
+      this, "Open dataset", {}, "Point datasets (*.geojson *.json *.gpkg *.shp *.csv);;All (*)",
+      nullptr, QFileDialog::DontUseNativeDialog);
+  if (path.isEmpty()) return;
+  try {
+    OpenDataset(qt::S(path));
+  } catch (const Error& e) {
+    QMessageBox::warning(this, "Open dataset", qt::Q(e.Description()));
+  }
+}
+
+void MapWindow::ShowLayout(bool layout) {
+  const Ref<MxDocument>& doc = app_->Document();
+  if (layout) {
+    doc->SetActiveView(doc->PageLayout());
+  } else {
+    doc->SetActiveView(doc->FocusMap());
+  }
+  if (views_->currentIndex() != (layout ? 1 : 0)) views_->setCurrentIndex(layout ? 1 : 0);
+}
+
+}  // namespace host
