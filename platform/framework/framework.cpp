@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "platform/framework/shell.h"
+
 namespace platform {
 
 namespace {
@@ -122,7 +124,9 @@ Ref<IColor> ScriptedUserServices::SelectColor(const Ref<IColor>&) {
 }
 
 bool ScriptedUserServices::ShellOpen(const std::string& target) {
-  calls_.push_back(Call{"ShellOpen", target, 0, {}, {}});
+  Call call{"ShellOpen", target, 0, {}, {}};
+  call.arguments = OpenerArguments(target);
+  calls_.push_back(std::move(call));
   // The shell does not wait for the user: without a scripted result it succeeds.
   if (!answers_.empty() && std::holds_alternative<bool>(answers_.front()))
     return std::get<bool>(TakeAnswer("ShellOpen"));

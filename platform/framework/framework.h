@@ -106,7 +106,8 @@ class IUserServices : public virtual Object {
   // Symbol and colour selectors: the chosen object, or empty when cancelled.
   virtual Ref<ISymbol> SelectSymbol(const Ref<ISymbol>& current) = 0;
   virtual Ref<IColor> SelectColor(const Ref<IColor>& current) = 0;
-  // Opens a document or link with the shell; false when the shell fails.
+  // Opens a document or link with the shell; false when the shell fails. A desktop's services
+  // start the system's opener (SystemShellOpen, shell.h).
   virtual bool ShellOpen(const std::string& target) = 0;
   // The chosen font, or raises 32755 when the user cancels. Services without a font dialog
   // raise 5.
@@ -130,6 +131,8 @@ class ScriptedUserServices final : public IUserServices {
     int32_t style = 0;
     std::string title;
     FileDialogRequest file;
+    // ShellOpen: the program and arguments the system's opener would have been started with.
+    std::vector<std::string> arguments = {};
   };
   // A scripted answer: a msgbox result, a path (or cancel), a symbol, a colour, a bool, or a
   // font.
