@@ -14,6 +14,7 @@
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
+#include "host/command_loader.h"
 #include "host/console_services.h"
 #include "platform/carto/export.h"
 #include "platform/carto/ogr_layer.h"
@@ -207,6 +208,10 @@ int Main(const Options& o) {
     ExportMapView(*map, path);
     run.CheckFile(path);
   }
+
+  // The command library, as the application loads, shows and clicks its button.
+  if (!host::ShowCommands(out, app, o.out, GRAFUNA_COMMAND_LIBRARY, *services))
+    run.Fail("the command library");
 
   Plotvik::DetachEngine();
   out << (run.Ok() ? "done" : "done, with failures") << "\n";

@@ -216,9 +216,47 @@ void FeatureClass::DeleteField(int32_t index) {
   const Field& f = fields_->GetField(index);
   if (index == oidField_ || f.Type == FieldType::OID || f.Type == FieldType::Geometry)
     Raise(kErrInvalidCall, kSource, "The object ID and shape fields cannot be deleted");
+  CheckSchemaChange(f.Name);
+  // The dataset first: when it refuses, the class keeps the field too.
+  if (schemaStore_) schemaStore_->DeleteField(f.Name);
   fields_->DeleteField(index);
   for (auto& feature : features_) feature->values_.erase(feature->values_.begin() + index);
   FindSpecialFields();
+}
+
+void FeatureClass::DeleteField(const Ref<Field>& field) {
+  const int32_t index = FindField(field->Name);
+  if (index < 0)
+    Raise(kErrInvalidCall, kSource,
+          "The feature class " + aliasName_ + " has no field named " + field->Name);
+  DeleteField(index);
+}
+
+void FeatureClass::CheckSchemaChange(const std::string& fieldName) const {
+  if (editing_)
+    Raise(kErrInvalidCall, kSource,
+          "The field " + fieldName + " cannot be deleted while " + aliasName_ +
+              " is being edited: stop editing first");
+  if (schemaLocks_ > 0)
+    Raise(kErrInvalidCall, kSource,
+          "The field " + fieldName + " cannot be deleted while another user holds a lock on " +
+              "the schema of " + aliasName_);
+}
+
+void FeatureClass::StartEditing() {
+  if (editing_) Raise(kErrInvalidCall, kSource, aliasName_ + " is already being edited");
+  editing_ = true;
+}
+
+void FeatureClass::StopEditing() {
+  if (!editing_) Raise(kErrInvalidCall, kSource, aliasName_ + " is not being edited");
+  editing_ = false;
+}
+
+void FeatureClass::ReleaseSchemaLock() {
+  if (schemaLocks_ == 0)
+    Raise(kErrInvalidCall, kSource, "No lock on the schema of " + aliasName_ + " is held");
+  --schemaLocks_;
 }
 
 Ref<Envelope> FeatureClass::Extent() const {

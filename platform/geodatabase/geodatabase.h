@@ -105,6 +105,13 @@ class IFeatureCursor : public virtual Object {
 
 class SelectionSet;
 
+// Where a feature class writes its schema changes through: the dataset it was read from.
+class ISchemaStore : public virtual Object {
+ public:
+  // Deletes the field of that name in the dataset; raises when the dataset refuses.
+  virtual void DeleteField(const std::string& name) = 0;
+};
+
 // Persists with its schema and features, so a layer saved with its class is whole.
 class FeatureClass final : public IPersistStream {
  public:
@@ -131,6 +138,25 @@ class FeatureClass final : public IPersistStream {
   // Removes a field from the schema and from every feature; raises 5 for the OID or the shape
   // field and 9 for an index out of range.
   void DeleteField(int32_t index);
+  // The host's IClass.DeleteField: deletes the class's field of the field's name, first in the
+  // dataset the class was read from, where it has one. Both deletions raise 5 while the class
+  // is being edited or its schema is locked, and for a field the class does not have.
+  void DeleteField(const Ref<Field>& field);
+
+  // An edit session on the class (the host's workspace edit, for this class alone).
+  void StartEditing();
+  void StopEditing();  // raises 5 when no session is open
+  bool IsBeingEdited() const { return editing_; }
+  // Shared schema locks that other users of the class hold; the schema changes only when
+  // none is held.
+  void AcquireSchemaLock() { ++schemaLocks_; }
+  void ReleaseSchemaLock();  // raises 5 when none is held
+  bool IsSchemaLocked() const { return schemaLocks_ > 0; }
+
+  // The dataset schema changes are written to (none for a class held in memory only). Not
+  // persisted: a class loaded from a stream is held in memory only.
+  const Ref<ISchemaStore>& SchemaStore() const { return schemaStore_; }
+  void SetSchemaStore(Ref<ISchemaStore> store) { schemaStore_ = std::move(store); }
   // The envelope of every feature's shape (empty when none has one).
   Ref<Envelope> Extent() const;
 
@@ -141,6 +167,8 @@ class FeatureClass final : public IPersistStream {
  private:
   friend class Feature;
   void FindSpecialFields();
+  // Raises 5 while the schema cannot change (an edit session, a lock held).
+  void CheckSchemaChange(const std::string& fieldName) const;
   std::string aliasName_;
   GeomType shapeType_;
   Ref<Fields> fields_;
@@ -148,6 +176,9 @@ class FeatureClass final : public IPersistStream {
   std::string shapeFieldName_ = "Shape";
   int32_t nextOid_ = 1;
   std::vector<Ref<Feature>> features_;
+  bool editing_ = false;
+  int32_t schemaLocks_ = 0;
+  Ref<ISchemaStore> schemaStore_;
 };
 
 // A set of object IDs of one feature class.

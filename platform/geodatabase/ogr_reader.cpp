@@ -46,7 +46,7 @@ struct DatasetCloser {
 };
 using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
 
-DatasetPtr OpenDataset(const std::string& path) {
+DatasetPtr OpenDataset(const std::string& path, unsigned int access = GDAL_OF_READONLY) {
   RegisterDrivers();
   QuietErrors quiet;
   std::error_code ec;
@@ -55,7 +55,7 @@ DatasetPtr OpenDataset(const std::string& path) {
     Raise(kErrFileNotFound, kSource, "Dataset not found: \"" + path + "\"");
   }
   auto* ds = static_cast<GDALDataset*>(
-      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | access, nullptr, nullptr, nullptr));
   if (!ds) {
     Raise(kErrBadFileFormat, kSource,
           "Cannot read \"" + path + "\" as a vector dataset" + QuietErrors::LastMessage());
@@ -293,6 +293,57 @@ Ref<SpatialReference> ConvertSpatialReference(const OGRSpatialReference* srs) {
   return New<SpatialReference>(name ? name : "", text, metersPerUnit);
 }
 
+// Writes schema changes to a layer of a dataset, opening it for update for each change, so
+// that nothing holds the dataset open between changes.
+class OgrSchemaStore final : public ISchemaStore {
+ public:
+  OgrSchemaStore(std::string path, std::string layerName)
+      : path_(std::move(path)), layerName_(std::move(layerName)) {}
+
+  void DeleteField(const std::string& name) override {
+    DatasetPtr ds = OpenForUpdate();
+    QuietErrors quiet;
+    OGRLayer* layer = FindLayer(*ds, path_, layerName_);
+    const std::string format = ds->GetDriverName();
+    if (!layer->TestCapability(OLCDeleteField)) {
+      Raise(kErrInvalidCall, kSource,
+            "The " + format + " format of \"" + path_ + "\" cannot delete fields");
+    }
+    const int index = layer->GetLayerDefn()->GetFieldIndex(name.c_str());
+    if (index < 0) {
+      Raise(
+          kErrInvalidCall, kSource,
+          "Layer \"" + layerName_ + "\" of \"" + path_ + "\" has no field named \"" + name + "\"");
+    }
+    if (layer->DeleteField(index) != OGRERR_NONE) {
+      Raise(kErrInvalidCall, kSource,
+            "The field \"" + name + "\" of \"" + path_ + "\" could not be deleted" +
+                QuietErrors::LastMessage());
+    }
+    if (layer->SyncToDisk() != OGRERR_NONE) {
+      Raise(kErrFileIo, kSource,
+            "The deletion of the field \"" + name + "\" could not be written to \"" + path_ + "\"" +
+                QuietErrors::LastMessage());
+    }
+  }
+
+ private:
+  // A format OGR can only read is named in the refusal.
+  DatasetPtr OpenForUpdate() const {
+    try {
+      return OpenDataset(path_, GDAL_OF_UPDATE);
+    } catch (const Error& e) {
+      if (e.Number() != kErrBadFileFormat) throw;
+      const std::string format = OpenDataset(path_)->GetDriverName();
+      Raise(kErrInvalidCall, kSource,
+            "The " + format + " format of \"" + path_ + "\" cannot change its fields");
+    }
+  }
+
+  std::string path_;
+  std::string layerName_;
+};
+
 OgrLayerData Read(const std::string& path, const std::string& layerName, bool pointsOnly) {
   DatasetPtr ds = OpenDataset(path);
   QuietErrors quiet;
@@ -374,6 +425,7 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
   }
 
   auto fc = New<FeatureClass>(name, shapeType, std::move(fields));
+  fc->SetSchemaStore(New<OgrSchemaStore>(path, name));
   for (const Row& row : rows) {
     auto feature = fc->CreateFeature();
     for (size_t i = 0; i < plans.size(); ++i) {

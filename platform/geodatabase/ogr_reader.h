@@ -11,6 +11,10 @@
 // The class gets an object-ID field first (the dataset's FID column name, or "FID") and a
 // shape field second (the dataset's geometry column name, or "Shape"), then the dataset's
 // fields in order. Object IDs are numbered from 1 in the order OGR returns the features.
+//
+// The class deletes its fields in the dataset itself (FeatureClass::DeleteField), in every
+// format OGR can change (GeoPackage, Shapefile, GeoJSON, ...); a format it cannot change
+// refuses with error 5, naming the format, and the field stays in the class and the dataset.
 
 #include <string>
 

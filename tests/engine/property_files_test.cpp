@@ -18,6 +18,7 @@
 #include "platform/carto/map.h"
 #include "tests/support/chart_fixture.h"
 #include "tests/support/fake_chart_dialog.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -27,22 +28,9 @@ using testing_support::ShownReports;
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Persisted(const std::shared_ptr<Object>& o) {
-  ObjectOutStream out;
-  out.WriteObject(o);
-  return out.Bytes();
-}
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::FileBytes;
+using testing_support::Persisted;
+using testing_support::WriteBytes;
 
 // Numbers compare bit for bit, so that NaN, -0 and denormals count as kept only when they are.
 bool SameValue(const Variant& a, const Variant& b) {

@@ -1,0 +1,183 @@
+#include "host/command_loader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <ostream>
+
+#include "platform/forms/picture.h"
+
+namespace host {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kSource = "grafuna_host";
+constexpr const char* kCommandCategory = "Sorvelsoft";
+
+template <class F>
+F EntryPoint(void* library, const std::string& path, const char* name) {
+  void* address = ::dlsym(library, name);
+  if (!address)
+    Raise(kErrCantCreateObject, kSource, "The library '" + path + "' has no entry point " + name);
+  return reinterpret_cast<F>(address);
+}
+
+// The library's own error for a failed entry point, or one naming the result code.
+[[noreturn]] void RaiseResult(HRESULT hr, const std::string& what) {
+  if (auto error = GetErrorInfo())
+    Raise(error->Number(), error->Source(), what + ": " + error->Description());
+  char code[11];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+  Raise(kErrCantCreateObject, kSource, what + ": failed with " + code);
+}
+
+// A name the library chose, made safe as a file name in the output folder.
+std::string FileNameOf(const std::string& name) {
+  std::string safe;
+  for (const char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-';
+    safe += plain ? c : '_';
+  }
+  return safe.empty() ? "command" : safe;
+}
+
+}  // namespace
+
+// ---- ComponentLibrary -----------------------------------------------------------------------
+
+ComponentLibrary::ComponentLibrary(const std::string& path) : path_(path) {
+  ::dlerror();
+  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = ::dlerror();
+    Raise(kErrCantCreateObject, kSource,
+          "The library '" + path + "' cannot be loaded: " + (why ? why : "unknown reason"));
+  }
+  getClassObject_ = EntryPoint<DllGetClassObjectFunction>(library, path, "DllGetClassObject");
+  canUnloadNow_ = EntryPoint<DllCanUnloadNowFunction>(library, path, "DllCanUnloadNow");
+  registerServer_ = EntryPoint<DllRegisterServerFunction>(library, path, "DllRegisterServer");
+  unregisterServer_ = EntryPoint<DllUnregisterServerFunction>(library, path, "DllUnregisterServer");
+}
+
+void ComponentLibrary::RegisterServer() const {
+  GetErrorInfo();
+  if (const HRESULT hr = registerServer_(); FAILED(hr))
+    RaiseResult(hr, "The library '" + path_ + "' could not register itself");
+}
+
+void ComponentLibrary::UnregisterServer() const {
+  GetErrorInfo();
+  if (const HRESULT hr = unregisterServer_(); FAILED(hr))
+    RaiseResult(hr, "The library '" + path_ + "' could not unregister itself");
+}
+
+Ref<IClassFactory> ComponentLibrary::ClassObject(const CLSID& clsid) const {
+  GetErrorInfo();
+  Ref<Object> object;
+  const HRESULT hr = getClassObject_(&clsid, &IID_IClassFactory, &object);
+  if (FAILED(hr))
+    RaiseResult(hr, "The library '" + path_ + "' gives no factory of " + GuidToString(clsid));
+  return Cast<IClassFactory>(object);
+}
+
+bool ComponentLibrary::CanUnloadNow() const { return canUnloadNow_() == S_OK; }
+
+// ---- Commands -------------------------------------------------------------------------------
+
+bool IsRegistered(const RegistryData& registry, std::string_view category,
+                  const std::string& libraryPath) {
+  for (const auto& clsid : registry.ClassesInCategory(category)) {
+    const auto* entry = registry.FindClass(clsid);
+    if (entry && entry->library == libraryPath) return true;
+  }
+  return false;
+}
+
+std::vector<Ref<ICommand>> CreateCommands(
+    const RegistryData& registry, std::string_view category,
+    std::vector<std::unique_ptr<ComponentLibrary>>& libraries) {
+  std::vector<Ref<ICommand>> commands;
+  for (const auto& clsid : registry.ClassesInCategory(category)) {
+    const auto* entry = registry.FindClass(clsid);
+    if (!entry)
+      Raise(kErrCantCreateObject, kSource,
+            "The category " + std::string(category) + " names the class " + GuidToString(clsid) +
+                ", which the registry does not hold");
+    ComponentLibrary* library = nullptr;
+    for (const auto& loaded : libraries)
+      if (loaded->Path() == entry->library) library = loaded.get();
+    if (!library) {
+      libraries.push_back(std::make_unique<ComponentLibrary>(entry->library));
+      library = libraries.back().get();
+    }
+    const auto object = library->ClassObject(clsid)->CreateInstance(nullptr, ICommand::IID);
+    commands.push_back(Cast<ICommand>(object));
+  }
+  return commands;
+}
+
+bool ShowCommands(std::ostream& out, const Ref<Application>& app, const std::string& outputFolder,
+                  const std::string& libraryPath, ConsoleUserServices& services) {
+  namespace fs = std::filesystem;
+  const int shownBefore = services.MessagesShown() + services.ReportsShown();
+  const auto shown = [&] { return services.MessagesShown() + services.ReportsShown(); };
+  try {
+    const std::string library = fs::absolute(libraryPath).lexically_normal().string();
+    const std::string registryFile = (fs::path(outputFolder) / "registry.txt").string();
+    Registry::SetPath(registryFile);
+    std::vector<std::unique_ptr<ComponentLibrary>> libraries;
+    libraries.push_back(std::make_unique<ComponentLibrary>(library));
+    if (IsRegistered(Registry::Read(), kCommandCategory, library)) {
+      out << "command library " << library << ": registered in " << registryFile << "\n";
+    } else {
+      libraries.front()->RegisterServer();
+      out << "command library " << library << ": registered now in " << registryFile << "\n";
+    }
+
+    auto commands = CreateCommands(Registry::Read(), kCommandCategory, libraries);
+    if (commands.empty()) {
+      out << "FAILED: no command in the category " << kCommandCategory << "\n";
+      return false;
+    }
+    bool ok = true;
+    for (auto& command : commands) {
+      command->OnCreate(app);
+      const bool enabled = command->Enabled();
+      out << "command \"" << command->Name() << "\" (" << command->Category() << "): caption \""
+          << command->Caption() << "\", tool tip \"" << command->Tooltip() << "\", "
+          << (enabled ? "enabled" : "disabled") << "\n";
+      const auto bitmap = As<StdPicture>(PictureFromHandle(command->Bitmap()));
+      if (bitmap) {
+        const auto png = fs::path(outputFolder) / (FileNameOf(command->Name()) + "_button.png");
+        bitmap->Image().SavePng(png.string());
+        out << "wrote " << png.string() << " (" << bitmap->Width() << " x " << bitmap->Height()
+            << " pixels)\n";
+      } else {
+        out << "FAILED: the command has no button bitmap\n";
+        ok = false;
+      }
+      if (shown() > shownBefore) {
+        out << "FAILED: the command showed messages before its click\n";
+        ok = false;
+      }
+      if (enabled) {
+        // The click opens the main dialog; what it shows is printed, and judged by the
+        // session played in the dialog.
+        const int beforeClick = shown();
+        command->OnClick();
+        out << "click: " << shown() - beforeClick << " message(s) shown\n";
+      }
+    }
+    return ok;
+  } catch (const Error& e) {
+    out << "FAILED: error " << e.Number() << " (" << e.Source() << "): " << e.Description() << "\n";
+  } catch (const std::exception& e) {
+    out << "FAILED: " << e.what() << "\n";
+  }
+  return false;
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+// The host's side of the command library: loading a component library at run time, its
+// registration in the host's registry file, and the commands of a category made through their
+// class factories, as the application finds and shows its buttons.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/console_services.h"
+#include "platform/framework/command.h"
+#include "platform/framework/registry.h"
+
+namespace host {
+
+// A library loaded with dlopen, with its four entry points. It stays loaded for the life of
+// the process: what it made (charts in the map, among others) may outlive every object the
+// library counts.
+class ComponentLibrary {
+ public:
+  // Raises 429 when the library cannot be loaded or lacks one of the entry points.
+  explicit ComponentLibrary(const std::string& path);
+  ComponentLibrary(const ComponentLibrary&) = delete;
+  ComponentLibrary& operator=(const ComponentLibrary&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Raise the library's error when it fails.
+  void RegisterServer() const;
+  void UnregisterServer() const;
+  platform::Ref<platform::IClassFactory> ClassObject(const platform::CLSID& clsid) const;
+  bool CanUnloadNow() const;
+
+ private:
+  std::string path_;
+  platform::DllGetClassObjectFunction getClassObject_ = nullptr;
+  platform::DllCanUnloadNowFunction canUnloadNow_ = nullptr;
+  platform::DllRegisterServerFunction registerServer_ = nullptr;
+  platform::DllRegisterServerFunction unregisterServer_ = nullptr;
+};
+
+// True when the registry lists a class of the category in the library at that path.
+bool IsRegistered(const platform::RegistryData& registry, std::string_view category,
+                  const std::string& libraryPath);
+
+// Every class the registry lists in the category, created through the class factory of the
+// library the registry names for it (loaded once, kept in `libraries`), as a command.
+std::vector<platform::Ref<platform::ICommand>> CreateCommands(
+    const platform::RegistryData& registry, std::string_view category,
+    std::vector<std::unique_ptr<ComponentLibrary>>& libraries);
+
+// The command library as the application shows it: loaded, registered in the registry file
+// of the output folder unless it is there already, its commands of "Sorvelsoft" created and
+// hooked to the application; for each, whether it is enabled, its caption, tool tip and
+// bitmap (written as PNG into the output folder), then a click when it is enabled. Prints what
+// it did; false when anything but the click failed or showed a message.
+bool ShowCommands(std::ostream& out, const platform::Ref<platform::Application>& app,
+                  const std::string& outputFolder, const std::string& libraryPath,
+                  ConsoleUserServices& services);
+
+}  // namespace host
