@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "dialog/default_symbols.h"
 #include "dialog/frm_grafuna.h"
 #include "tests/dialog/grafuna_fixture.h"
 
@@ -279,6 +280,30 @@ INSTANTIATE_TEST_SUITE_P(Sequences, FieldRows, ::testing::ValuesIn(Sequences()),
                            name.erase(std::remove(name.begin(), name.end(), ','), name.end());
                            return name;
                          });
+
+// Rows filled in one pass draw colours of their own, and a seed repeats them.
+TEST_F(GrafunaTest, RandomStylesDrawAColourPerRowFromOneSeededGenerator) {
+  Open();
+  MoveIn({"OBJECTID", "A", "B", "C"});
+  const auto colors = [this] {
+    std::vector<int32_t> c;
+    for (int32_t k = 1; k <= 4; ++k) c.push_back(RowColor(k));
+    return c;
+  };
+  basMakeSymbols::SeedRandomColor(7);
+  person::Click(Button("CmdRandomStyles"));
+  const auto first = colors();
+  EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 4u);
+  for (int32_t c : first) {
+    EXPECT_GT(c, 0);
+    EXPECT_LT(c, 0xFFFFFF);
+  }
+  person::Click(Button("CmdRandomStyles"));
+  EXPECT_NE(colors(), first);
+  basMakeSymbols::SeedRandomColor(7);
+  person::Click(Button("CmdRandomStyles"));
+  EXPECT_EQ(colors(), first);
+}
 
 }  // namespace
 }  // namespace dialog_test
