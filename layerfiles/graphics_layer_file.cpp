@@ -14,16 +14,9 @@ using namespace platform;
 
 namespace {
 
-// The form whose procedures these are, as their reports name it.
-constexpr std::string_view kFormName = "frmOpenSaveGraphLayer";
 // The drawing phase of graphics in a view's partial refresh.
 constexpr int32_t kViewGraphics = 2;
 constexpr const char* kLineBreak = "\r\n";
-
-// The form's procedures name the form with no blank before the line text.
-std::string FormLocation(std::string_view literal, int32_t line) {
-  return std::string(literal) + std::string(kFormName) + ErrorHandling::FormatErrorLine(line);
-}
 
 // A number as the file stores one; text, Booleans and numbers that are not finite are not.
 std::optional<double> StoredNumber(const Variant& value) {
@@ -136,6 +129,10 @@ void OfferRestore(Map& map, GraphicsSubLayer& target, const GraphicsLayerContent
 }
 
 }  // namespace
+
+std::string FormLocation(std::string_view literal, int32_t line) {
+  return std::string(literal) + std::string(kFormName) + ErrorHandling::FormatErrorLine(line);
+}
 
 GraphicsLayerFileCheck CheckGraphicsLayerFile(const Ref<IPropertySet>& set) {
   GraphicsLayerFileCheck check;

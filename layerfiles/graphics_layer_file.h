@@ -28,6 +28,12 @@ enum Position : size_t {
   kGraphicsLayerReferenceScale = 4,
 };
 
+// The form whose procedures these are, as their reports name it.
+inline constexpr std::string_view kFormName = "frmOpenSaveGraphLayer";
+// The location its error traps report: the literal, then the form's name with no blank before
+// the line text.
+std::string FormLocation(std::string_view literal, int32_t line);
+
 // The checked content of a graphics-layer file.
 struct GraphicsLayerContent {
   platform::Ref<platform::IGroupElement> graphics;  // its members, each once

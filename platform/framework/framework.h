@@ -64,6 +64,7 @@ inline constexpr int32_t Critical = 16;
 inline constexpr int32_t Question = 32;
 inline constexpr int32_t Exclamation = 48;
 inline constexpr int32_t Information = 64;
+inline constexpr int32_t DefaultButton2 = 256;  // the second button is the default
 inline constexpr int32_t ResultOK = 1;
 inline constexpr int32_t ResultCancel = 2;
 inline constexpr int32_t ResultYes = 6;
