@@ -7,7 +7,8 @@
 // The dialog's procedures live in files by concern, all members of this class:
 //   frm_grafuna.cpp      load, unload, hide, message texts, the engine's view of the dialog
 //   layer_lists.cpp      layer lists, the chosen layer's selection, old chart sub-layers
-//   field_lists.cpp      layer choice, available fields, moving fields in and out
+//   field_lists.cpp      layer choice, available fields, moving fields in and out, the
+//                        chart-field rows shown in their views (field_rows_view.h)
 //   field_order.cpp      field order and random fill symbols
 //   symbol_pickers.cpp   symbol buttons, colour buttons, the font boxes, row symbols
 //   start_up.cpp         the load in its phases, the language switch
@@ -128,7 +129,8 @@ class FrmGrafuna final : public platform::Form {
  private:
   friend class GrafunaChartSettings;
 
-  // Load phases, in the order the load runs them; each returns the step it failed at.
+  // The load's phases, in the order it runs them; each keeps the step it is at in `line`,
+  // which the load's one trap reports.
   void LoadSeparatorsAndEngine(int32_t& line);
   void LoadLayerLists(int32_t& line);
   void LoadDefaultSymbols(int32_t& line);
