@@ -50,15 +50,12 @@ void ConnectFieldRelationDialog() {
 }
 
 void FrmGrafuna::BindFileHandlers() {
-  const auto on = [this](const char* control, void (FrmGrafuna::*handler)()) {
-    On(control, Event::Click, [this, handler](const EventArgs&) { (this->*handler)(); });
-  };
-  on("CmdSaveParam", &FrmGrafuna::CmdSaveParam_Click);
-  on("CmdLoadParam", &FrmGrafuna::CmdLoadParam_Click);
-  on("CmdLegendFileName", &FrmGrafuna::CmdLegendFileName_Click);
-  on("ChkLoadLegend", &FrmGrafuna::ChkLoadLegend_Click);
-  on("CmdLoadLegend", &FrmGrafuna::CmdLoadLegend_Click);
-  on("CmdSaveLegend", &FrmGrafuna::CmdSaveLegend_Click);
+  Bind("CmdSaveParam", Event::Click, &FrmGrafuna::CmdSaveParam_Click);
+  Bind("CmdLoadParam", Event::Click, &FrmGrafuna::CmdLoadParam_Click);
+  Bind("CmdLegendFileName", Event::Click, &FrmGrafuna::CmdLegendFileName_Click);
+  Bind("ChkLoadLegend", Event::Click, &FrmGrafuna::ChkLoadLegend_Click);
+  Bind("CmdLoadLegend", Event::Click, &FrmGrafuna::CmdLoadLegend_Click);
+  Bind("CmdSaveLegend", Event::Click, &FrmGrafuna::CmdSaveLegend_Click);
 }
 
 // ---- Choosing the legend file -------------------------------------------------------------

@@ -37,6 +37,18 @@ constexpr const char* kProperties[] = {"Text",      "Value",   "Caption", "BackC
 
 }  // namespace
 
+::testing::AssertionResult Same(const DialogSnapshot& now, const DialogSnapshot& expected) {
+  if (now == expected) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure();
+  const size_t n = std::max(now.size(), expected.size());
+  for (size_t i = 0; i < n; ++i) {
+    const std::string a = i < now.size() ? now[i] : "(none)";
+    const std::string b = i < expected.size() ? expected[i] : "(none)";
+    if (a != b) failure << "\n  now: " << a << "\n  was: " << b;
+  }
+  return failure;
+}
+
 std::string Digest(const std::vector<uint8_t>& bytes) {
   return std::to_string(bytes.size()) + "#" +
          std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));

@@ -45,6 +45,9 @@ class DialogFilesTest : public GrafunaTest {
   std::filesystem::path folder_;
 };
 
+// Success when both snapshots are the same; otherwise the lines that differ.
+::testing::AssertionResult Same(const DialogSnapshot& now, const DialogSnapshot& expected);
+
 // A hash of persisted bytes, as short text.
 std::string Digest(const std::vector<uint8_t>& bytes);
 std::string DigestOf(const std::shared_ptr<platform::Object>& object);

@@ -209,7 +209,7 @@ TEST_P(LegendRelation, ReordersTheRowsAndGivesTheirSymbols) {
   EXPECT_EQ(shown, c.person != nullptr);
   EXPECT_TRUE(TakeShown().empty());
   if (!c.after) {
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Same(Snapshot(), before));
     return;
   }
   const auto& rows = f().FieldRows().Rows();
@@ -384,7 +384,7 @@ TEST_P(HostileLegendFile, LeavesTheDialogAsItWasWithOneMessage) {
   const DialogSnapshot before = Snapshot();
 
   LoadLegend(path);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(Same(Snapshot(), before));
   EXPECT_EQ(f().pLegendSymbolArray, legendSymbols);
   EXPECT_EQ(f().LegendItems(), legendItems);
   const auto shown = TakeShown();
@@ -535,7 +535,7 @@ TEST_F(LegendFileTest, ACancelledOpenPromptChangesNothing) {
   const DialogSnapshot before = Snapshot();
   AnswerCancel();
   Press("CmdLoadLegend");
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(Same(Snapshot(), before));
   EXPECT_EQ(f().initDir, "/maps/");
   const auto prompts = FilePrompts();
   ASSERT_EQ(prompts.size(), 1u);

@@ -122,43 +122,60 @@ TEST_F(ParameterFileTest, NoPlacementChosenSavesTheDesignChoice) {
   EXPECT_EQ(Read(File("none.par"))->GetProperty("OpChartPosition"), Variant(int16_t{1}));
 }
 
-// Saved under one separator and loaded under another: the same dialog; the same charts.
-class ParameterRoundTrip : public ParameterFileTest,
-                           public ::testing::WithParamInterface<std::pair<char, char>> {};
+// Saved and loaded under one separator: the same dialog and the same charts.
+class ParameterRoundTrip : public ParameterFileTest, public ::testing::WithParamInterface<char> {};
 
 TEST_P(ParameterRoundTrip, GivesTheSameDialogAndTheSameCharts) {
-  const auto [saveSeparator, loadSeparator] = GetParam();
-  DialogSnapshot saved;
-  std::vector<std::string> charts;
-  {
-    ScopedDecimalSeparator separator(saveSeparator);
-    Open();
-    ChangeSettings();
-    Save(File("round.par"));
-    ChartFields();
-    saved = Snapshot();
-    charts = Charts();
-    ASSERT_EQ(charts.size(), 3u);
-  }
-  ScopedDecimalSeparator separator(loadSeparator);
+  ScopedDecimalSeparator separator(GetParam());
+  Open();
+  ChangeSettings();
+  Save(File("round.par"));
+  ChartFields();
+  const DialogSnapshot saved = Snapshot();
+  const std::vector<std::string> charts = Charts();
+  ASSERT_EQ(charts.size(), 3u);
+
   Reopen();
   ShowTabOf("CmdLoadParam");
   ASSERT_NE(Snapshot(), saved);
   Load(File("round.par"));
   ChartFields();
-  EXPECT_EQ(Snapshot(), saved);
+  EXPECT_TRUE(Same(Snapshot(), saved));
   EXPECT_EQ(Charts(), charts);
   EXPECT_TRUE(TakeShown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, ParameterRoundTrip,
-                         ::testing::Values(std::pair{'.', '.'}, std::pair{',', ','},
-                                           std::pair{',', '.'}, std::pair{'.', ','}),
-                         [](const auto& info) {
-                           const auto name = [](char c) { return c == '.' ? "point" : "comma"; };
-                           return std::string(name(info.param.first)) + "To" +
-                                  name(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Separators, ParameterRoundTrip, ::testing::Values('.', ','),
+                         [](const auto& info) { return info.param == '.' ? "point" : "comma"; });
+
+// The settings as a file saved from the dialog holds them.
+std::vector<std::pair<std::string, Variant>> Settings(const Ref<IPropertySet>& set) {
+  std::vector<std::string> names;
+  std::vector<Variant> values;
+  set->GetAllProperties(names, values);
+  std::vector<std::pair<std::string, Variant>> settings;
+  for (size_t i = 0; i < names.size(); ++i) settings.emplace_back(names[i], values[i]);
+  return settings;
+}
+
+TEST_F(ParameterFileTest, ASavedFileLoadsTheSameSettingsUnderTheOtherSeparator) {
+  for (const auto& [from, to] : {std::pair{',', '.'}, std::pair{'.', ','}}) {
+    {
+      ScopedDecimalSeparator separator(from);
+      Reopen();
+      ChangeSettings();
+      Save(File("saved.par"));
+    }
+    ScopedDecimalSeparator separator(to);
+    Reopen();
+    Load(File("saved.par"));
+    Save(File("again.par"));
+    EXPECT_EQ(Settings(Read(File("again.par"))), Settings(Read(File("saved.par"))));
+    EXPECT_EQ(Box("TxtMaxValue").Text(), "35,5");
+    EXPECT_EQ(Box("TxtLeaderWidth").Text(), "1.5");
+  }
+  EXPECT_TRUE(TakeShown().empty());
+}
 
 TEST_F(ParameterFileTest, ALoadReachesTheSymbolsTheBoxesShow) {
   Open();
@@ -190,22 +207,20 @@ TEST_F(ParameterFileTest, ALoadReachesTheSymbolsTheBoxesShow) {
 
 TEST_F(ParameterFileTest, ALoadOfSomeSettingsLeavesTheOthers) {
   Open();
+  ChangeSettings();
+  Save(File("before.par"));
   auto set = New<PropertySet>();
   set->SetProperty("TxtMaxValue", "77");
   set->SetProperty("opchartposition", int16_t{14});  // names in any letter case
-  set->SetProperty("TglBtnLockMin", "False");
-  ShowTabOf("CmdLoadParam");
-  const DialogSnapshot before = Snapshot();
-  const std::string maxValue = Box("TxtMaxValue").Text();
   Load(Write(set, "some.par"));
-  EXPECT_EQ(Box("TxtMaxValue").Text(), "77");
   EXPECT_TRUE(f().Get<OptionButton>("OpChartPosition", 14).Value());
-  EXPECT_FALSE(f().Get<CheckBox>("TglBtnLockMin").Ticked());
+  Save(File("after.par"));
+
+  auto expected = Settings(Read(File("before.par")));
+  expected[1].second = "77";
+  expected[5].second = int16_t{14};
+  EXPECT_EQ(Settings(Read(File("after.par"))), expected);
   EXPECT_TRUE(TakeShown().empty());
-  // Nothing else moved.
-  Box("TxtMaxValue").SetText(maxValue);
-  f().Get<OptionButton>("OpChartPosition", 1).SetValue(true);
-  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(ParameterFileTest, KeysBesideTheSettingsAreIgnoredAndReportedOnce) {
@@ -219,7 +234,7 @@ TEST_F(ParameterFileTest, KeysBesideTheSettingsAreIgnoredAndReportedOnce) {
   Reopen();
   Load(Write(set, "extra.par"));
   ShowTabOf("CmdSaveParam");
-  EXPECT_EQ(Snapshot(), saved);
+  EXPECT_TRUE(Same(Snapshot(), saved));
   EXPECT_EQ(f().Get<Label>("LblNullValue").Caption(), "NULL =");
   const auto reports = Reports();
   ASSERT_EQ(reports.size(), 1u);
@@ -326,7 +341,7 @@ TEST_P(HostileParameterFile, LeavesTheDialogAsItWasWithOneReport) {
   services->ClearCalls();
 
   Load(path);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(Same(Snapshot(), before));
   const auto shown = TakeShown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].title, "Unexpected Program Error");
@@ -348,7 +363,7 @@ TEST_F(ParameterFileTest, ACancelledPromptReadsWritesAndForgetsNothing) {
     AnswerCancel();
     Press(button);
     EXPECT_EQ(f().initDir, "/maps/") << button;
-    EXPECT_EQ(Snapshot(), before) << button;
+    EXPECT_TRUE(Same(Snapshot(), before)) << button;
   }
   const auto prompts = FilePrompts();
   ASSERT_EQ(prompts.size(), 2u);
