@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "dialog/default_symbols.h"
-#include "engine/chart_run.h"
 #include "tests/support/file_bytes.h"
 
 namespace dialog_test {
@@ -141,17 +140,10 @@ DialogSnapshot DialogFilesTest::Snapshot() {
 }
 
 std::vector<std::string> DialogFilesTest::Charts() {
-  auto& form = f();
   map->SetMapScale(testing_support::kPointScale);
-  int16_t position = 0;
-  for (Control* item : form.Array("OpChartPosition"))
-    if (static_cast<OptionButton*>(item)->Value()) position = item->Index();
-  std::vector<std::string> fields;
-  for (const auto& row : form.FieldRows().Rows()) fields.push_back(row.field);
-  const auto layer = form.LayerColl.at(static_cast<size_t>(CmbLayers().ListIndex()));
-  Plotvik::PlotviksGraphElement(layer, position, false, false, fields, form.pFieldsSymbolArray);
+  Press("CmdOK");
   std::vector<std::string> elements;
-  const auto charts = map->BasicGraphicsLayer()->FindLayer(layer->Name() + "_charts");
+  const auto charts = map->BasicGraphicsLayer()->FindLayer(CmbLayers().Text() + "_charts");
   if (!charts) return elements;
   for (const auto& element : charts->Elements()) elements.push_back(DigestOf(element));
   return elements;

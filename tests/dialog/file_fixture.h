@@ -27,9 +27,8 @@ class DialogFilesTest : public GrafunaTest {
   // Brings up the tab a control stands on; a person's click on it, its tab brought up first.
   platform::Control& ShowTabOf(const char* control, int16_t index = -1);
   void Press(const char* control, int16_t index = -1);
-  // Runs the charts of the chosen layer from the dialog's rows, options and symbols through
-  // the engine's view of the dialog (placement: the chosen option's item), and returns the
-  // persisted bytes of every element made, one text per element.
+  // Makes the charts of the chosen layer with the OK button, and returns the persisted bytes
+  // of every element of its chart sub-layer, one text per element.
   std::vector<std::string> Charts();
 
   // The answers of the scripted file prompts.

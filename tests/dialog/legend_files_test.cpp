@@ -238,6 +238,23 @@ TEST_P(LegendRelation, ReordersTheRowsAndGivesTheirSymbols) {
 INSTANTIATE_TEST_SUITE_P(Cases, LegendRelation, ::testing::ValuesIn(RelationCases()),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(LegendFileTest, TheRelationDialogSpeaksTheDialogsLanguage) {
+  Open("Русский");
+  const std::string path = File("towns.leg");
+  SaveTownsLegend(path);
+  Choose("Parishes");
+  Rows({"Q"});
+  std::string caption;
+  ScriptModal("FrmRelaFields", [&](Form& form) {
+    caption = form.Caption();
+    PressOK(static_cast<FrmRelaFields&>(form));
+  });
+  LoadLegend(path);
+  EXPECT_EQ(caption, "Выбор полей");
+  EXPECT_EQ(f().FieldRows().Rows().at(0).legendIndex, "1000");
+  EXPECT_TRUE(TakeShown().empty());
+}
+
 TEST_F(LegendFileTest, EachLegendRowKeepsItsOwnSymbolSlot) {
   Open();
   // A chart whose middle bar is filled with markers: the bars after it keep their fields.
