@@ -111,6 +111,28 @@ TEST_F(LegendFileTest, ALegendSavedFromAChartGivesAnotherLayersRowsTheSameSymbol
   EXPECT_TRUE(TakeShown().empty());
 }
 
+TEST_F(LegendFileTest, AChartLayerFileGivesItsSymbolsByField) {
+  Open();
+  Choose("Towns");
+  Rows({"B", "C", "A"});
+  std::map<std::string, std::string> symbols;
+  for (const auto& row : f().FieldRows().Rows()) symbols[row.field] = DigestOf(row.symbol);
+  Press("ChkSaveLyrFile");
+  const std::string path = File("towns.lyr");
+  AnswerPath(path);
+  Charts();
+  ASSERT_TRUE(fs::exists(path));
+
+  Choose("Parishes");
+  Rows({"P.A", "P.C"});
+  LoadLegend(path);
+  EXPECT_EQ(Charted(), (std::vector<std::string>{"P.C", "P.A"}));
+  const auto& rows = f().FieldRows().Rows();
+  EXPECT_EQ(DigestOf(rows[0].symbol), symbols["C"]);
+  EXPECT_EQ(DigestOf(rows[1].symbol), symbols["A"]);
+  EXPECT_TRUE(TakeShown().empty());
+}
+
 // ---- Relations ----------------------------------------------------------------------------
 
 struct RelationCase {
