@@ -16,7 +16,7 @@
 #include <cmath>
 
 #include "dialog/frm_grafuna.h"
-#include "engine/chart_dialog_values.h"
+#include "host/dialog_values/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
