@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_values/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
 #include "host/command_loader.h"
 #include "host/console_services.h"
+#include "host/dialog_values/chart_dialog_values.h"
 #include "platform/carto/export.h"
 #include "platform/carto/ogr_layer.h"
 #include "platform/runtime/vb.h"

@@ -16,10 +16,10 @@
 #include <cmath>
 
 #include "dialog/frm_grafuna.h"
-#include "host/dialog_values/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
+#include "host/dialog_values/chart_dialog_values.h"
 #include "host/window/map_window.h"
 #include "host/window/window_commands.h"
 #include "platform/carto/layers.h"
@@ -208,10 +208,11 @@ TEST_F(Window, TheToolbarCarriesTheCommandsButton) {
   TheMap().AddLayer(towns);
   QTest::qWait(400);
   ASSERT_TRUE(button->isEnabled());
-  // A press on the button runs the command's click.
-  services->ClearCalls();
+  // A press on the button runs the command's click, which opens the main dialog.
   QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_FALSE(services->Calls().empty());
+  platform::Form* dialog = platform::FindLoadedForm("frmGrafuna");
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->Visible());
 }
 
 TEST_F(Window, TheLayoutViewShowsThePage) {
