@@ -70,14 +70,16 @@ using namespace platform;
 const std::vector<std::string> kFields = {"F1", "F2", "F3", "F4", "F5"};
 
 // The run before it was made to copy less (each chart's symbol copied twice, a probe element
-// for each feature symbol, labels and break marks passing through the sub-layer, copies found
-// by dynamic casts), measured by this program on the development machine: microseconds per
-// feature at 1,000, 10,000 and 100,000 features. The digest of its charts is the one below.
+// for each feature symbol, labels and break marks passing through the sub-layer, old charts
+// kept to the end of a refresh, interfaces found by dynamic casts), measured by this program
+// on the development machine, under the load the figures beside them met: microseconds per
+// feature (medians of three runs). Its charts had the digests printed now (1,000 features:
+// create 8b78ce743a6013c7, refresh 46772744024262f7).
 struct Before {
   int features;
   double create, refresh;
 };
-constexpr Before kBefore[] = {{1000, 39.0, 55.9}, {10000, 38.4, 66.1}, {100000, 40.1, 62.7}};
+constexpr Before kBefore[] = {{1000, 47.9, 78.7}, {10000, 45.8, 93.4}, {100000, 51.8, 81.3}};
 
 // FNV-1a over the persisted bytes of every element of the sub-layer, in order: equal digests
 // mean equal charts, down to each double's bits.
