@@ -124,9 +124,11 @@ Ref<T> CloneOf(const std::shared_ptr<T>& p) {
   // Copies are made all the time (every symbol and geometry set or read), and finding T in a
   // copy of the object's own class needs no search of the class graph: T lies at the same
   // offset in every complete object of one class.
-  if (copy && typeid(*copy) == typeid(*p)) {
-    const auto offset = reinterpret_cast<const char*>(p.get()) -
-                        static_cast<const char*>(dynamic_cast<const void*>(p.get()));
+  const IClone* made = copy.get();
+  const T* original = p.get();
+  if (made && typeid(*made) == typeid(*original)) {
+    const auto offset = reinterpret_cast<const char*>(original) -
+                        static_cast<const char*>(dynamic_cast<const void*>(original));
     auto* t = reinterpret_cast<T*>(static_cast<char*>(dynamic_cast<void*>(copy.get())) + offset);
     return Ref<T>(std::shared_ptr<T>(std::move(copy), t));
   }
