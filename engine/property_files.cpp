@@ -81,12 +81,15 @@ std::optional<int32_t> EntryRow(std::string_view name) {
   return std::nullopt;
 }
 
-// The rows and symbols of a legend's symbols set: one fill symbol per row, or none at all.
+// The rows of a legend's symbols set and one symbol slot per row: the row's fill symbol, or
+// empty for a row whose chart held no fill symbol of a kind the legend keeps.
 struct LegendContent {
   FieldArray fields;
   std::vector<Ref<ISymbol>> symbols;
 };
 
+// Empty for a set that is no legend or is damaged: no usable count, entries beyond the rows,
+// a field name that is not a text, or a symbol without its kind (or of another kind).
 std::optional<LegendContent> ParseLegend(const Ref<IPropertySet>& set) {
   if (!set) return std::nullopt;
   const Variant countValue = set->GetProperty(kLegendCountKey);
@@ -102,18 +105,22 @@ std::optional<LegendContent> ParseLegend(const Ref<IPropertySet>& set) {
   for (const auto& name : names)
     if (auto row = EntryRow(name); row && *row >= count) return std::nullopt;
 
-  // ...and every row has its field name and a fill symbol of the kind its type names.
+  // ...and a row holds its symbol with its kind, or neither.
   LegendContent content;
   for (int32_t i = 0; i < count; ++i) {
     const size_t row = static_cast<size_t>(i);
     const Variant field = set->GetProperty(Key(kLegendFieldKey, row));
     const Variant type = set->GetProperty(Key(kLegendTypeKey, row));
     const Variant symbolValue = set->GetProperty(Key(kLegendSymbolKey, row));
-    if (!field.IsString() || !type.IsString() || !symbolValue.IsObject()) return std::nullopt;
-    const FillKind* kind = KindNamed(type.AsString());
-    auto symbol = As<ISymbol>(symbolValue.AsObject());
-    if (!kind || !symbol || !kind->is(*symbol)) return std::nullopt;
-    content.fields.push_back({field.AsString(), static_cast<int16_t>(i)});
+    if (!field.IsEmpty() && !field.IsString()) return std::nullopt;
+    Ref<ISymbol> symbol;
+    if (!type.IsEmpty() || !symbolValue.IsEmpty()) {
+      if (!type.IsString() || !symbolValue.IsObject()) return std::nullopt;
+      const FillKind* kind = KindNamed(type.AsString());
+      symbol = As<ISymbol>(symbolValue.AsObject());
+      if (!kind || !symbol || !kind->is(*symbol)) return std::nullopt;
+    }
+    content.fields.push_back({field.IsString() ? field.AsString() : "", static_cast<int16_t>(i)});
     content.symbols.push_back(std::move(symbol));
   }
   return content;

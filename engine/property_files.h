@@ -58,9 +58,10 @@ void SaveLegendFromMarkerElement(const platform::Ref<platform::IElement>& elemen
 // legend fields are empty, and `symbols` unchanged, whenever nothing was read.
 void LoadLegend(const std::string& path, FieldArray& legendFields,
                 platform::Ref<platform::ISymbolArray>& symbols);
-// Appends one symbol per row of the legend's symbols set, so that symbol i belongs to row i.
-// A set that cannot give that (no count, a count that disagrees with the entries) shows a
-// message and changes nothing.
+// Appends one symbol slot per row of the legend's symbols set, so that slot i belongs to row
+// i: the row's fill symbol, or an empty slot for a row without one (its chart held a symbol
+// that is no fill symbol). A set that is damaged (no count, entries beyond the count, a symbol
+// without its kind) shows a message and changes nothing.
 void ReadLegendSymbols(const platform::Ref<platform::IPropertySet>& symbolsSet,
                        const platform::Ref<platform::ISymbolArray>& symbols,
                        FieldArray& legendFields);

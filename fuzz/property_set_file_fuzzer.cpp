@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Plotvik::FieldArray fields;
     Ref<ISymbolArray> list = New<SymbolArray>();
     Plotvik::ReadLegendSymbols(As<IPropertySet>(symbols.AsObject()), list, fields);
-    // Either one symbol per row, or a message and nothing read.
+    // Either one symbol slot per row, or a message and nothing read.
     if (static_cast<size_t>(list->SymbolCount()) != fields.size()) std::abort();
     if (!fields.empty() && !services.Calls().empty()) std::abort();
   }

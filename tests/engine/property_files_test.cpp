@@ -509,7 +509,7 @@ TEST_F(PropertyFilesTest, UnreadableLegendIsReportedOnceAndChangesNothing) {
   }
 }
 
-TEST_F(PropertyFilesTest, LegendThatCannotGiveASymbolPerRowIsRefused) {
+TEST_F(PropertyFilesTest, DamagedLegendIsRefused) {
   const auto fills = EveryFillKind();
   // A symbols set with `rows` whole rows and SymbolCount `count` (none when Empty).
   auto symbolsSet = [&fills](Variant count, int rows) {
@@ -542,12 +542,13 @@ TEST_F(PropertyFilesTest, LegendThatCannotGiveASymbolPerRowIsRefused) {
        "Этот файл не содержит по одному символу заливки на каждое своё поле"},
       {"count as text", symbolsSet(std::string("2"), 2), "English", nullptr},
       {"negative count", symbolsSet(int32_t{-1}, 0), "English", nullptr},
-      {"count above the rows", symbolsSet(int32_t{3}, 2), "English", nullptr},
       {"count below the rows", symbolsSet(int16_t{1}, 2), "English", nullptr},
       {"row without its symbol", with(symbolsSet(int32_t{2}, 2), "Symbol1", Variant()), "English",
        nullptr},
-      {"row without its field", with(symbolsSet(int32_t{2}, 2), "Field0", Variant()), "English",
-       nullptr},
+      {"row with its kind but no symbol", with(symbolsSet(int32_t{2}, 2), "SymbolType1", Variant()),
+       "English", nullptr},
+      {"field name that is no text", with(symbolsSet(int32_t{2}, 2), "Field0", int32_t{5}),
+       "English", nullptr},
       {"type in other letter case",
        with(symbolsSet(int32_t{2}, 2), "SymbolType0", std::string("simplefillsymbol")), "English",
        nullptr},
@@ -576,6 +577,50 @@ TEST_F(PropertyFilesTest, LegendThatCannotGiveASymbolPerRowIsRefused) {
     EXPECT_TRUE(legendFields.empty()) << c.what;
     EXPECT_TRUE(symbols.Unchanged()) << c.what;
   }
+}
+
+// A chart whose symbols are not all fill symbols: each row keeps a slot of its own, empty
+// where the chart held no fill symbol, so that later rows keep their symbols.
+TEST_F(PropertyFilesTest, LegendRowsWithoutASymbolReadAsEmptySlots) {
+  const auto fills = EveryFillKind();
+  Ref<IPropertySet> values;
+  Plotvik::SaveLegendFromMarkerElement(
+      ChartElement({fills[0], New<SimpleMarkerSymbol>(), fills[4]}, {"A", "B", "C"}),
+      File("marker.leg"), values);
+  // Rows written by hand: one with its field name only, and rows beyond the last entry.
+  auto partial = New<PropertySet>();
+  partial->SetProperty("SymbolCount", int32_t{3});
+  partial->SetProperty("Field0", "Named");
+  partial->SetProperty("Symbol1", fills[1]);
+  partial->SetProperty("SymbolType1", kFillKindNames[1]);
+  const std::string partialPath = WriteLegendFile(partial);
+
+  const struct {
+    std::string path;
+    FieldArray rows;
+    std::vector<int> kinds;  // the fill kind of each slot, -1 for an empty slot
+  } cases[] = {
+      {File("marker.leg"), {{"A", 0}, {"", 1}, {"C", 2}}, {0, -1, 4}},
+      {partialPath, {{"Named", 0}, {"", 1}, {"", 2}}, {-1, 1, -1}},
+  };
+  for (const auto& c : cases) {
+    CallerSymbols symbols;
+    FieldArray legendFields;
+    Plotvik::LoadLegend(c.path, legendFields, symbols.list);
+    EXPECT_EQ(legendFields, c.rows) << c.path;
+    // Appended after the caller's own symbol.
+    ASSERT_EQ(symbols.list->SymbolCount(), 1 + static_cast<int32_t>(c.kinds.size())) << c.path;
+    EXPECT_EQ(symbols.list->Symbol(0), symbols.mine);
+    for (size_t i = 0; i < c.kinds.size(); ++i) {
+      const auto slot = symbols.list->Symbol(static_cast<int32_t>(i + 1));
+      if (c.kinds[i] < 0)
+        EXPECT_FALSE(slot) << c.path << " row " << i;
+      else
+        EXPECT_EQ(Persisted(slot), Persisted(fills[static_cast<size_t>(c.kinds[i])]))
+            << c.path << " row " << i;
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PropertyFilesTest, EmptyLegendReadsNoRows) {
