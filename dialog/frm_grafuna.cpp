@@ -63,14 +63,16 @@ void FrmGrafuna::BindHandlers() {
   on("TxtFontName", E::Change, &FrmGrafuna::FontBoxes_Change);
   on("TxtFontSize", E::Change, &FrmGrafuna::FontBoxes_Change);
 
+  BindToolsAndLegend();
+
   // The handlers of the value range, chart size and placement options, the OK button, the
-  // parameter and legend files, the page-layout legend and the tools tab come with those
-  // commands.
+  // parameter and legend files come with those commands.
 }
 
 // ---- Load, unload, hide -------------------------------------------------------------------
 
 void FrmGrafuna::Form_Load() {
+  ApplyLegendSuffixSwitches();
   // One trap for every step: the first failing step ends the load, and the dialog shows with
   // what was set so far.
   Trap("Form Grafuna Load", [this](int32_t& line) {
