@@ -28,16 +28,14 @@ FrmGrafuna::LanguageSeam::LanguageSeam(FrmGrafuna& form) {
 FrmGrafuna::LanguageSeam::~LanguageSeam() { LayerFiles::SetLanguageSource({}); }
 
 void FrmGrafuna::BindToolsAndLegend() {
-  const auto on = [this](const char* control, void (FrmGrafuna::*handler)()) {
-    On(control, Event::Click, [this, handler](const EventArgs&) { (this->*handler)(); });
-  };
-  on("CmdLoadGraphicsLayerFromFile", &FrmGrafuna::CmdLoadGraphicsLayerFromFile_Click);
-  on("CmdSaveGraphicsLayerToFile", &FrmGrafuna::CmdSaveGraphicsLayerToFile_Click);
-  on("CmdMultyFieldsDelete", &FrmGrafuna::CmdMultyFieldsDelete_Click);
-  on("CmdMailTo", &FrmGrafuna::CmdMailTo_Click);
-  on("CmdCreateLegend", &FrmGrafuna::CmdCreateLegend_Click);
-  on("ChkAddLegendMin", &FrmGrafuna::ChkAddLegendMin_Click);
-  on("ChkAddLegendMax", &FrmGrafuna::ChkAddLegendMax_Click);
+  using E = Event;
+  Bind("CmdLoadGraphicsLayerFromFile", E::Click, &FrmGrafuna::CmdLoadGraphicsLayerFromFile_Click);
+  Bind("CmdSaveGraphicsLayerToFile", E::Click, &FrmGrafuna::CmdSaveGraphicsLayerToFile_Click);
+  Bind("CmdMultyFieldsDelete", E::Click, &FrmGrafuna::CmdMultyFieldsDelete_Click);
+  Bind("CmdMailTo", E::Click, &FrmGrafuna::CmdMailTo_Click);
+  Bind("CmdCreateLegend", E::Click, &FrmGrafuna::CmdCreateLegend_Click);
+  Bind("ChkAddLegendMin", E::Click, &FrmGrafuna::ChkAddLegendMin_Click);
+  Bind("ChkAddLegendMax", E::Click, &FrmGrafuna::ChkAddLegendMax_Click);
 }
 
 // ---- Graphics-layer files -----------------------------------------------------------------

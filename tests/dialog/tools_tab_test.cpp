@@ -9,7 +9,6 @@
 
 #include "dialog/grafuna_design.h"
 #include "dialog/mail_link.h"
-#include "engine/chart_run.h"
 #include "layerfiles/frm_multy_fields_delete.h"
 #include "layerfiles/frm_open_save_graph_layer.h"
 #include "tests/dialog/exported_page.h"
@@ -46,10 +45,8 @@ class ToolsTabTest : public GrafunaTest {
 
   std::string File(const std::string& name) const { return (folder_ / name).string(); }
   void ShowTab(int16_t tab) { person::SwitchTab(f().Get<SSTab>("SSTab"), tab); }
-  // The charts of the rows' fields on a layer, as the OK button makes them.
-  void RunCharts(const Ref<FeatureLayer>& layer) {
-    Plotvik::PlotviksGraphElement(layer, 0, false, false, Charted(), f().pFieldsSymbolArray);
-  }
+  // The charts of the rows' fields on the chosen layer.
+  void PressOK() { person::Click(Button("CmdOK")); }
   std::vector<std::string> ElementNames(const std::string& subLayer) {
     std::vector<std::string> names;
     const auto found = map->BasicGraphicsLayer()->FindLayer(subLayer);
@@ -72,12 +69,12 @@ class ToolsTabTest : public GrafunaTest {
 // ---- Graphics-layer files -----------------------------------------------------------------
 
 TEST_F(ToolsTabTest, TheGraphicsLayerButtonsOpenTheFileDialogInTheirModeAndTheDialogsLanguage) {
-  auto& form = Open(kRussian);
+  Open(kRussian);
   MoveIn({"A", "B"});
-  RunCharts(towns);
+  PressOK();
   ASSERT_EQ(ElementNames("Towns_charts").size(), 3u);
-  form.GraphicsLayersChanged();
-  EXPECT_FALSE(DefaultForm<FrmOpenSaveGraphLayer>::Exists()) << "no file dialog is made";
+  EXPECT_FALSE(DefaultForm<FrmOpenSaveGraphLayer>::Exists())
+      << "a chart run makes no file dialog to list its sub-layer in";
   services->ClearCalls();
 
   // Save, in the main dialog's language; modeless, so this call returns while it is open.
@@ -130,8 +127,7 @@ TEST_F(ToolsTabTest, TheGraphicsLayerButtonsOpenTheFileDialogInTheirModeAndTheDi
   person::Choose(CmbLayers(), 1);
   ASSERT_EQ(CmbLayers().Text(), "Wells");
   MoveIn({"W1"});
-  RunCharts(wells);
-  form.GraphicsLayersChanged();
+  PressOK();
   std::vector<std::string> listed;
   for (int32_t r = 0; r < d.LstGLayers().ListCount(); ++r)
     listed.push_back(d.LstGLayers().List(r).ToText());
@@ -196,7 +192,7 @@ TEST_F(ToolsTabTest, FieldDeletionGoesToTheDatasetAndTheListsDropTheFieldsKeepin
   EXPECT_TRUE(Reports().empty());
 
   // The charts are made from what is left.
-  RunCharts(places);
+  PressOK();
   EXPECT_EQ(ElementNames("Places_charts").size(), 2u);
   EXPECT_TRUE(Reports().empty());
 }
