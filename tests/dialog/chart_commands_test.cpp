@@ -197,6 +197,23 @@ TEST_F(ChartCommandsTest, AMapWithoutPointLayersOpensTheEmptyDialog) {
   EXPECT_TRUE(Reports().empty());
 }
 
+// OK after another document was opened charts the new map's layer, never one of the old map.
+TEST_F(ChartCommandsTest, AClickAfterTheFocusMapChangedChartsTheNewMap) {
+  OpenWithFields();
+  person::Click(Button("CmdCancel"));
+  auto other = New<MxDocument>();
+  other->FocusMap()->SetMapScale(testing_support::kPointScale);
+  other->FocusMap()->AddLayer(wells);
+  app->SetDocument(other);
+  Click();
+  EXPECT_EQ(CmbLayers().Text(), "Wells");
+  MoveIn({"W1"});
+  PressOK();
+  EXPECT_NE(other->FocusMap()->BasicGraphicsLayer()->FindLayer("Wells_charts"), nullptr);
+  EXPECT_EQ(map->BasicGraphicsLayer()->Count(), 0);
+  EXPECT_TRUE(Reports().empty());
+}
+
 // ---- Inspection ---------------------------------------------------------------------------
 
 TEST_F(ChartCommandsTest, InspectionShowsTheDataOfOneSelectedChart) {
