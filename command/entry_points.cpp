@@ -1,6 +1,7 @@
 // The library's four exported functions: the class factory of ClsGrafuna, whether the library
 // may be unloaded, and its self-registration in the host's registry.
 #include "command/cls_grafuna.h"
+#include "command/event_errors.h"
 #include "command/registration.h"
 
 using namespace platform;
@@ -14,6 +15,14 @@ ComModule& Module() {
 }
 
 std::string LibraryPath() { return ModulePathOf(&Module()); }
+
+// From the library's load to its unload, the handlers of its forms report what escapes them.
+struct EventErrorReporter {
+  EventErrorReporter() { GrafunaEvents::InstallEventErrorReporter(); }
+  ~EventErrorReporter() { GrafunaEvents::RemoveEventErrorReporter(); }
+  EventErrorReporter(const EventErrorReporter&) = delete;
+  EventErrorReporter& operator=(const EventErrorReporter&) = delete;
+} eventErrorReporter;
 
 }  // namespace
 

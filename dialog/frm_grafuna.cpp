@@ -26,7 +26,7 @@ FrmGrafuna& frmGrafuna() { return DefaultForm<FrmGrafuna>::Get(); }
 void FrmGrafuna::BindHandlers() {
   using E = Event;
   const auto on = [this](const char* control, E event, void (FrmGrafuna::*handler)()) {
-    On(control, event, [this, handler](const EventArgs&) { (this->*handler)(); });
+    Bind(control, event, handler);
   };
   on("CmdCancel", E::Click, &FrmGrafuna::CmdCancel_Click);
   on("CmbLanguage", E::Click, &FrmGrafuna::CmbLanguage_Click);
@@ -63,104 +63,13 @@ void FrmGrafuna::BindHandlers() {
   on("TxtFontName", E::Change, &FrmGrafuna::FontBoxes_Change);
   on("TxtFontSize", E::Change, &FrmGrafuna::FontBoxes_Change);
 
-  // The handlers of the value range, chart size and placement options, the OK button, the
-  // parameter and legend files, the page-layout legend and the tools tab come with those
-  // commands.
+  BindValueRangeHandlers();
+  BindChartCommandHandlers();
+  // The handlers of the parameter and legend files, the page-layout legend and the rest of
+  // the tools tab come with those commands.
 }
 
-// ---- Load, unload, hide -------------------------------------------------------------------
-
-void FrmGrafuna::Form_Load() {
-  // One trap for every step: the first failing step ends the load, and the dialog shows with
-  // what was set so far.
-  Trap("Form Grafuna Load", [this](int32_t& line) {
-    LoadSeparatorsAndEngine(line);
-    LoadLayerLists(line);
-    LoadDefaultSymbols(line);
-    LoadLanguage(line);
-  });
-}
-
-void FrmGrafuna::LoadSeparatorsAndEngine(int32_t& line) {
-  line = 1;
-  sDecSeparator = DecimalSeparator::GetDecimalSeparator();
-  line = 2;
-  sNotDecSeparator = DecimalSeparator::NotDecSeparator(sDecSeparator);
-  line = 3;
-  Plotvik::pMap = pMap;
-  Plotvik::pMxDoc = pMxDoc;
-  Plotvik::m_pApp = m_pApp;
-  Plotvik::frmGrafuna = &settings_;
-  line = 4;
-  pFieldsSymbolArray = New<BarChartSymbol>();
-  line = 5;
-  Plotvik::sDecSeparator = sDecSeparator;
-  Plotvik::sNotDecSeparator = sNotDecSeparator;
-}
-
-void FrmGrafuna::LoadLayerLists(int32_t& line) {
-  line = 6;
-  LayerColl = Plotvik::GetMapLayers(true);
-  line = 7;
-  auto& layers = Get<ComboBox>("CmbLayers");
-  for (const auto& layer : LayerColl) layers.AddItem(layer->Name());
-  line = 8;
-  if (!LayerColl.empty()) {
-    layers.SetText(layers.List(0));
-    std::string first = layers.List(0);
-    PopulateGraphLayers(first);
-  }
-  line = 9;
-  Get<SSTab>("SSTab").SetTab(kTabGeneral);
-}
-
-void FrmGrafuna::LoadDefaultSymbols(int32_t& line) {
-  line = 10;
-  {
-    double width = 0;
-    if (!ReadWidth("TxtOutlineWidth", width)) Raise(kErrTypeMismatch, std::string(kFormName));
-    basMakeSymbols::OutlineWidth = width;
-  }
-  line = 11;
-  pLabelTextSymbol = basMakeSymbols::MakeTextSymbol(MakeRgb(0, 0, 0), "Arial Narrow", 6, "2.8",
-                                                    static_cast<int32_t>(VAlign::Center),
-                                                    static_cast<int32_t>(HAlign::Left));
-  ShowSymbol("CmdLabelTextSymbol", pLabelTextSymbol);
-  // The break marks, outlines and leaders are solid cartographic lines with butt caps.
-  const auto solidLine = [](double width, int32_t rgb) {
-    auto symbol = basDrawSymbol::MakeCartographicLineSymbol();
-    symbol->Template = {{0.0, 0.0}};
-    symbol->Interval = 1;
-    symbol->SetWidth(width);
-    symbol->SetColor(basMakeSymbols::MakeRgbColor(rgb));
-    symbol->Cap = LineCap::Butt;
-    return Ref<ISymbol>(symbol);
-  };
-  line = 12;
-  pZigZagLineSymbol = solidLine(1, 0xFFFFFF);
-  ShowSymbol("CmdZigZagLine", pZigZagLineSymbol);
-  line = 13;
-  pDiagrOutLineSymbol = solidLine(basMakeSymbols::OutlineWidth, 0);
-  ShowSymbol("CmdDiagrOutLine", pDiagrOutLineSymbol);
-  line = 14;
-  pLeaderLineSymbol = solidLine(0.5, 0);
-  ShowSymbol("CmdLeaderLine", pLeaderLineSymbol);
-  line = 15;
-  pLegendTextSymbol = basMakeSymbols::MakeTextSymbol(
-      MakeRgb(0, 0, 0), "Arial", 10, Language == "Русский" ? "поле" : "field",
-      static_cast<int32_t>(VAlign::Center), static_cast<int32_t>(HAlign::Left));
-  ShowSymbol("CmdLegendTextSymbol", pLegendTextSymbol);
-  line = 16;
-  initDir = Plotvik::GetDocumentPath(true);
-}
-
-void FrmGrafuna::LoadLanguage(int32_t& line) {
-  line = 17;
-  // A Language that is none of the list's rows fails here, and the load ends.
-  Get<ComboBox>("CmbLanguage").SetText(Language);
-  // The lock, the default values and the chart size follow here with the value-range
-  // calculators.
-}
+// ---- Unload, hide --------------------------------------------------------------------------
 
 void FrmGrafuna::Form_Unload(int16_t& /*cancel*/) {
   m_pApp = nullptr;
@@ -178,20 +87,6 @@ void FrmGrafuna::CmdCancel_Click() {
   pMxDoc = nullptr;
   pMap = nullptr;
   Hide();
-}
-
-// ---- Language and message texts -----------------------------------------------------------
-
-void FrmGrafuna::CmbLanguage_Click() {
-  Language = Get<ComboBox>("CmbLanguage").Text();
-  // The translation of the captions comes with the interface language.
-  SetMessageTexts();
-  Plotvik::SetMessageTexts();
-}
-
-void FrmGrafuna::SetMessageTexts() {
-  const auto& table = MessageTextsFor(Language);
-  for (size_t i = 0; i < table.size(); ++i) messageTexts_[i] = std::string(table[i]);
 }
 
 // ---- The chart-field rows as others read them ---------------------------------------------

@@ -11,12 +11,18 @@
 //                        chart-field rows shown in their views (field_rows_view.h)
 //   field_order.cpp      field order and random fill symbols
 //   symbol_pickers.cpp   symbol buttons, colour buttons, the font boxes, row symbols
+//   start_up.cpp         the load in its phases, the language switch
+//   value_range.cpp      value range and size calculators, the lock, placement and mode options
+//   chart_commands.cpp   OK, the inspection of selected charts, the removal of their labels
+//   grafuna_dialog.cpp   the dialog as the command drives it
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog/field_rows.h"
@@ -112,6 +118,10 @@ class FrmGrafuna final : public platform::Form {
   // The dialog's message texts.
   const std::array<std::string, kMessageCount>& MessageTexts() const { return messageTexts_; }
 
+  // ---- For the command (grafuna_dialog.cpp) ------------------------------------------------
+  // What the layer-refresh button does: both layer lists filled again from the engine's map.
+  void RefreshLayerLists() { CmdRefreshLayers_Click(); }
+
  protected:
   void Form_Load() override;
   void Form_Unload(int16_t& cancel) override;
@@ -205,6 +215,80 @@ class FrmGrafuna final : public platform::Form {
   void SetLineColor(const char* colorButton, platform::Ref<platform::ISymbol>& lineSymbol,
                     const char* symbolButton, int32_t rgb);
   void ShowFontOf(const platform::Ref<platform::ISymbol>& textSymbol);
+
+  // ---- Start-up and language switch (start_up.cpp) ---------------------------------------
+  void LoadFirstTab(int32_t& line);
+  void LoadFolder(int32_t& line);
+  void LoadSizeDefaults(int32_t& line);
+  void LoadLegendSuffixes(int32_t& line);
+  // The captions that carry state (the selection count, the chosen placement), written again
+  // in the current language.
+  void ShowDynamicCaptions();
+
+  // ---- Value range, chart size and placement options (value_range.cpp) --------------------
+  // A box's text with the other separator replaced by the locale's, as every number box of
+  // the dialog is read.
+  std::string NeutralText(const char* box);
+  // The box's number, read separator-neutral; raises 13 when it is no number.
+  double ReadNumber(const char* box);
+  // The map's reference scale over its current scale, 1 without a reference scale.
+  double ScaleRatio();
+  // The calculators: 0 after a failure (which they report).
+  double CalcChartSize();
+  double CalcMinMM();
+  double CalcSizeMM();
+  double CalcMinValueFromMM();
+  // A calculator's formula under its trap: empty after a reported failure.
+  std::optional<double> Calculate(std::string_view literal, int decimals,
+                                  const std::function<double(int32_t& line)>& formula);
+  std::optional<double> ChartSizeResult();
+  std::optional<double> MinMMResult();
+  std::optional<double> SizeMMResult();
+  std::optional<double> MinValueFromMMResult();
+  // Writes a size, which is never 0 or negative: such a size (or none) leaves the box as it is.
+  void WriteSize(const char* box, const std::optional<double>& size);
+  // Writes an end of the value range as locale text (with a point as the decimal sign when
+  // asked); one the run would refuse (not above 0) leaves the box as it is and says why.
+  // Nothing (a reported failure, no statistic) leaves it silently.
+  void WriteRange(bool maximum, const std::optional<double>& value, bool pointDecimal);
+  bool LockedMin();
+  void CalcMaxMinValue(int16_t bMax);
+  void CmdCalcMax_Click();
+  void CmdCalcMin_Click();
+  void CalcAndFollow(int16_t bMax);
+  void TglBtnLockMin_Click();
+  void SpinBtnChartSize_Change();
+  void TxtChartMarkerSize_Change();
+  void TxtMaxValue_LostFocus();
+  void TxtMinValue_LostFocus();
+  void TxtMinValueMM_LostFocus();
+  void OpChartPosition_Click(int16_t Index);
+  std::string GetPlacementName(int16_t Index);
+  void OpKartov_Click(int16_t Index);
+  // The chosen placement option, -1 when none is.
+  int16_t ChosenPlacement();
+  void BindValueRangeHandlers();
+  // Binds a handler without arguments to a control's event.
+  void Bind(const char* control, platform::Event event, void (FrmGrafuna::*handler)());
+
+  // ---- Chart creation and inspection (chart_commands.cpp) ---------------------------------
+  void CmdOK_Click();
+  void CmdIdentityGraphics_Click();
+  void CmdRemoveLabels_Click();
+  // Walks the map's selected graphics with the dialog hidden, under one trap: `start` (when
+  // given) may end the walk before it begins, and each visited element's `step` may end it.
+  using SelectionStart = std::function<bool(platform::Map& map)>;
+  using SelectionStep =
+      std::function<bool(platform::IActiveView& view, platform::Map& map, int32_t index,
+                         const platform::Ref<platform::IElement>& element, int32_t& line)>;
+  void OnSelectedGraphics(std::string_view literal, const SelectionStart& start,
+                          const SelectionStep& step);
+  // Makes the visited element of the map's graphic selection the one shown.
+  void VisitSelected(const platform::Ref<platform::IActiveView>& view,
+                     const platform::Ref<platform::IElement>& element);
+  void BindChartCommandHandlers();
+
+  bool placementCaptionShown_ = false;
 
   ChartFieldRows rows_;
   std::array<std::string, kMessageCount> messageTexts_;

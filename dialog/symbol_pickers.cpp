@@ -216,13 +216,7 @@ void FrmGrafuna::FontBoxes_Change() {
 // ---- Width boxes --------------------------------------------------------------------------
 
 bool FrmGrafuna::ReadWidth(const char* box, double& width) {
-  std::string text = Get<TextBox>(box).Text();
-  if (!sNotDecSeparator.empty() && !sDecSeparator.empty()) {
-    for (size_t at = text.find(sNotDecSeparator); at != std::string::npos;
-         at = text.find(sNotDecSeparator, at + sDecSeparator.size())) {
-      text.replace(at, sNotDecSeparator.size(), sDecSeparator);
-    }
-  }
+  const std::string text = NeutralText(box);
   if (!IsNumberText(text)) return false;
   width = TextToNumber(text);
   return true;

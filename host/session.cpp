@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/chart_dialog_values.h"
+#include "host/dialog_values/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"

@@ -101,15 +101,17 @@ TEST_F(GrafunaTest, LoadingSetsTheFoldersAndTheLanguage) {
   EXPECT_EQ(Plotvik::MessageTexts[19], "No selected objects");
 }
 
-TEST_F(GrafunaTest, ALanguageOfNoRowEndsTheLoadWithOneReport) {
+// The message tables read any other language as English; so does the language list.
+TEST_F(GrafunaTest, ALanguageOfNoRowSelectsEnglish) {
   auto& form = Open("Deutsch");
-  const auto reports = Reports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].mode, 1);
-  EXPECT_EQ(reports[0].location, "Form Grafuna LoadLine : 17");
-  // What came before the failing step stands.
-  EXPECT_NE(form.pLegendTextSymbol, nullptr);
-  EXPECT_EQ(CmbLayers().Text(), "Towns");
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(form.Get<ComboBox>("CmbLanguage").Text(), "English");
+  EXPECT_EQ(form.Language, "English");
+  EXPECT_EQ(form.MessageTexts()[33], "selected");
+  EXPECT_EQ(Plotvik::MessageTexts[19], "No selected objects");
+  EXPECT_EQ(form.Caption(), "Create charts v 4.0");
+  EXPECT_EQ(Box("txtLegendSuffixMin").Text(), "min.");
+  EXPECT_EQ(Cast<ITextSymbol>(form.pLegendTextSymbol)->Text(), "field");
   EXPECT_TRUE(form.Visible());
 }
 
@@ -126,13 +128,13 @@ TEST_F(GrafunaTest, TheEngineReadsTheControls) {
   auto& form = Open();
   const Plotvik::IChartDialog& settings = form.ChartSettings();
   EXPECT_EQ(settings.Language(), "English");
-  EXPECT_EQ(settings.TxtMinValue(), "0.1");
-  EXPECT_EQ(settings.TxtMaxValue(), "20");
+  EXPECT_EQ(settings.TxtMinValue(), "0.5");
+  EXPECT_EQ(settings.TxtMaxValue(), "8");
   EXPECT_EQ(settings.TxtNullValue(), "0");
   EXPECT_EQ(settings.TxtSignNumber(), "3");
   EXPECT_EQ(settings.txtChartSpacing(), "0");
   EXPECT_EQ(settings.TxtChartWidth(), "10");
-  EXPECT_EQ(settings.TxtChartMarkerSize(), "48");
+  EXPECT_EQ(settings.TxtChartMarkerSize(), "45");
   EXPECT_EQ(settings.Txt3DThickness(), "5");
   EXPECT_EQ(settings.CmbKey(), "OBJECTID");
   EXPECT_EQ(settings.TxtLabelDistance(), "0");

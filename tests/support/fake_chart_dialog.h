@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/chart_dialog_values.h"
+#include "host/dialog_values/chart_dialog_values.h"
 #include "engine/state.h"
 
 namespace testing_support {

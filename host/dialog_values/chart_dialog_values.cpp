@@ -1,4 +1,4 @@
-#include "engine/chart_dialog_values.h"
+#include "host/dialog_values/chart_dialog_values.h"
 
 namespace Plotvik {
 

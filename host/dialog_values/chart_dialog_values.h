@@ -1,7 +1,7 @@
 #pragma once
 // The main dialog's controls as plain values, with the dialog's design values and the symbols
-// its load makes. The host plays the dialog with it while the dialog has no form of its own,
-// and tests and benchmarks change the values they need.
+// its load makes, for the programs that run the engine without the dialog's form: the host's
+// main job, the benchmarks and the engine's tests, which change the values they need.
 
 #include <string>
 
