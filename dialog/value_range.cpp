@@ -205,10 +205,13 @@ void FrmGrafuna::SpinBtnChartSize_Change() {
 void FrmGrafuna::CalcMaxMinValue(int16_t bMax) {
   const auto layer = ChosenLayer();
   const bool selectedOnly = Get<OptionButton>("OpAllObjects", 1).Value();
-  // A statistic that failed (and reported itself) or came back empty is no value of 0.
+  // A statistic that failed (and reported itself) or came back empty is no value of 0, nor is
+  // one over no values at all (a field of Nulls, no selected feature).
   std::optional<double> result;
   for (const auto& row : FieldRows().Rows()) {
     if (!row.selected) continue;
+    const Variant count = Plotvik::DataStatistic(layer, row.field, "COUNT", selectedOnly);
+    if (!count.IsNumeric() || count.ToDouble() == 0) continue;
     const Variant v = Plotvik::DataStatistic(layer, row.field, bMax ? "MAX" : "min", selectedOnly);
     if (!v.IsNumeric()) continue;
     const double d = v.ToDouble();

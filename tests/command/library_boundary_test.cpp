@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/forms/form.h"
+#include "platform/forms/person.h"
 #include "platform/framework/command.h"
 #include "platform/framework/framework.h"
 #include "platform/framework/registry.h"
 #include "tests/command/button_properties.h"
+#include "tests/support/chart_fixture.h"
 
 namespace {
 
@@ -82,6 +85,13 @@ class LibraryBoundaryTest : public ::testing::Test {
            "interface\t{6703193B-ABD7-4083-B632-5C1FF795217B}\t_ClsGrafuna\t"
            "{46622929-277F-4E23-881F-E11A616AE755}\n"
            "category\tSorvelsoft\t{E0B3F4AB-2A5F-4804-9698-E03A3F743517}\n";
+  }
+
+  // Unloads the library now, when nothing of it lives.
+  void Unload() {
+    ASSERT_EQ(canUnloadNow_(), S_OK);
+    ASSERT_EQ(dlclose(handle_), 0);
+    handle_ = nullptr;
   }
 
   fs::path folder_, registry_;
@@ -203,6 +213,101 @@ TEST_F(LibraryBoundaryTest, TheCommandMadeThroughItsFactoryAnswersAsACommand) {
 
   object = nullptr;
   EXPECT_EQ(canUnloadNow_(), S_FALSE) << "its commands are still held";
+}
+
+// The forms the library shows, as a view of real windows would follow them.
+class ShownForms final : public IFormObserver {
+ public:
+  ShownForms() { AttachFormObserver(this); }
+  ~ShownForms() override { DetachFormObserver(this); }
+  ShownForms(const ShownForms&) = delete;
+  ShownForms& operator=(const ShownForms&) = delete;
+  void FormChanged(Form& form, FormChange change, std::string_view) override {
+    if (change == FormChange::Shown) shown = &form;
+    if (change == FormChange::Unloaded && shown == &form) shown = nullptr;
+  }
+  void ControlChanged(Control&, std::string_view) override {}
+  Form* shown = nullptr;
+};
+
+TEST_F(LibraryBoundaryTest, TheClickOpensTheDialogInsideTheLibraryWhoseOKCharts) {
+  ShownForms forms;
+  {
+    auto app = New<Application>();
+    app->SetDocument(New<MxDocument>());
+    const auto map = app->Document()->FocusMap();
+    map->SetMapScale(testing_support::kPointScale);
+    map->AddLayer(testing_support::MakePointLayer(
+        "Towns", {"A", "B"}, {{"T1", 0, 0, {1.0, 2.0}}, {"T2", 10, 0, {3.0, 4.0}}}));
+    const auto command = As<ICommand>(Factory()->CreateInstance(nullptr, ICommand::IID));
+    ASSERT_TRUE(command);
+    command->OnCreate(app);
+    ASSERT_TRUE(command->Enabled());
+    command->OnClick();
+    ASSERT_NE(forms.shown, nullptr);
+    Form& dialog = *forms.shown;
+    EXPECT_EQ(dialog.Name(), "frmGrafuna");
+    EXPECT_EQ(dialog.Caption(), "Create charts v 4.0");
+    EXPECT_EQ(dialog.Controls().Item("CmbLayers").Property("Text").ToText(), "Towns");
+
+    // A person charts A and B through the dialog's controls.
+    auto& fields = dynamic_cast<ListBox&>(dialog.Controls().Item("LstFields"));
+    for (int32_t r = 0; r < fields.ListCount(); ++r) {
+      const std::string name = fields.List(r, 0).ToText();
+      if (name == "A" || name == "B") person::ClickRow(fields, r, true);
+    }
+    person::Click(dialog.Controls().Item("CmdFieldsTo"));
+    person::Click(dialog.Controls().Item("CmdOK", 0));
+    const auto charts = map->BasicGraphicsLayer()->FindLayer("Towns_charts");
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(testing_support::ChartGroups(*charts).size(), 2u);
+    EXPECT_TRUE(services_->CallsOf("MsgBox").empty());
+    EXPECT_EQ(canUnloadNow_(), S_FALSE);
+  }
+  // The released command took its dialog with it. (What the library made, the charts among
+  // them, goes before the library does.)
+  EXPECT_EQ(forms.shown, nullptr);
+  Unload();
+}
+
+// A form of this program whose button's handler fails.
+class FrmFailing final : public Form {
+ public:
+  FrmFailing() : Form(Design()) {
+    On("CmdFail", Event::Click,
+       [](const EventArgs&) { Raise(kErrInvalidCall, "FrmFailing", "The handler failed"); });
+  }
+
+ private:
+  static const FormDesign& Design() {
+    static const FormDesign design = [] {
+      FormDesign d;
+      d.name = "FrmFailing";
+      d.controls = {Ctl(ControlKind::CommandButton, "CmdFail", {0, 0, 900, 300}).Caption("Fail")};
+      return d;
+    }();
+    return design;
+  }
+};
+
+// From its load to its unload, the library's reporter shows what escapes a handler.
+TEST_F(LibraryBoundaryTest, WhileLoadedItsReporterShowsWhatEscapesAHandler) {
+  FrmFailing form;
+  form.Show();
+  person::Click(form.Controls().Item("CmdFail"));
+  auto shown = services_->CallsOf("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Unexpected Program Error");
+  EXPECT_NE(shown[0].text.find("\tCmdFail_Click\r\n"), std::string::npos) << shown[0].text;
+  EXPECT_NE(shown[0].text.find("\t5\r\n"), std::string::npos) << shown[0].text;
+  EXPECT_NE(shown[0].text.find("The handler failed"), std::string::npos) << shown[0].text;
+
+  Unload();
+  services_->ClearCalls();
+  person::Click(form.Controls().Item("CmdFail"));
+  shown = services_->CallsOf("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Error 5 in CmdFail_Click: The handler failed") << "the default again";
 }
 
 }  // namespace
