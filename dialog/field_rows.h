@@ -72,6 +72,10 @@ class ChartFieldRows {
   void SetSymbol(const std::vector<int32_t>& positions,
                  const platform::Ref<platform::ISymbol>& symbol, const RowStyle& style);
   void Clear() { rows_.clear(); }
+  // The same rows (by picture key, each once) in a new order, each with its own legend
+  // relation, symbol and picture, as a loaded legend gives them. Raises 5 when the rows are
+  // not these, 91 for a row without symbol or picture; the rows stay as they were then.
+  void Rearrange(std::vector<ChartFieldRow> rows);
 
   // What a person changes in the views: which rows are selected, and the captions.
   void SetSelected(int32_t position, bool selected);

@@ -14,7 +14,11 @@ namespace frmGrafuna_ListView {
 
 using namespace platform;
 
-FrmGrafuna::FrmGrafuna() : Form(frmGrafunaDesign()) { BindHandlers(); }
+FrmGrafuna::FrmGrafuna() : Form(frmGrafunaDesign()) {
+  BindHandlers();
+  BindFileHandlers();
+  ConnectFieldRelationDialog();
+}
 
 FrmGrafuna::~FrmGrafuna() {
   set_m_pFLayerWithEvent(nullptr);

@@ -15,6 +15,8 @@
 //   value_range.cpp      value range and size calculators, the lock, placement and mode options
 //   chart_commands.cpp   OK, the inspection of selected charts, the removal of their labels
 //   grafuna_dialog.cpp   the dialog as the command drives it
+//   parameter_files.cpp  parameter files and the file prompts
+//   legend_files.cpp     legends loaded onto the chart fields, a chart's legend saved
 
 #include <array>
 #include <cstdint>
@@ -27,6 +29,7 @@
 
 #include "dialog/field_rows.h"
 #include "engine/chart_dialog.h"
+#include "engine/legend_mapping.h"
 #include "language/message_texts.h"
 #include "platform/carto/map.h"
 #include "platform/forms/form.h"
@@ -117,6 +120,9 @@ class FrmGrafuna final : public platform::Form {
   void ApplyBoxesToSymbols();
   // The dialog's message texts.
   const std::array<std::string, kMessageCount>& MessageTexts() const { return messageTexts_; }
+  // The fields of the last legend loaded and how they were related to the chart fields.
+  const Plotvik::FieldArray& LegendItems() const { return aLegendItems; }
+  const Plotvik::FieldMapping& LegendMapping() const { return aFieldMapping; }
 
   // ---- For the command (grafuna_dialog.cpp) ------------------------------------------------
   // What the layer-refresh button does: both layer lists filled again from the engine's map.
@@ -290,6 +296,39 @@ class FrmGrafuna final : public platform::Form {
 
   bool placementCaptionShown_ = false;
 
+  // ---- Parameter files and legend files ------------------------------------------------
+  // parameter_files.cpp
+  void CmdSaveParam_Click();
+  void CmdLoadParam_Click();
+  // The 24 settings of a parameter file from the controls; empty after a failure (reported).
+  platform::Ref<platform::IPropertySet> PopulateParameters();
+  // Writes a parameter file's settings into their controls, all or none: every value is
+  // checked first; keys the file should not hold are ignored and reported once. Nothing for
+  // an empty set (its reader has reported why).
+  void PopulateControls(const platform::Ref<platform::IPropertySet>& set);
+  // A prompt of the dialog's common dialog, opening in initDir with the chosen layer's name
+  // and `nameEnding` proposed. The chosen path (initDir then takes its folder), or none after
+  // a cancel, which leaves initDir as it was.
+  struct FilePrompt {
+    bool save;
+    std::string filter;
+    int32_t filterIndex;
+    std::string nameEnding;
+    std::string title;
+  };
+  std::optional<std::string> ChooseFile(const FilePrompt& prompt);
+  // legend_files.cpp
+  void BindFileHandlers();
+  void CmdLegendFileName_Click();
+  void ChkLoadLegend_Click();
+  void CmdLoadLegend_Click();
+  void CmdSaveLegend_Click();
+  // The selected element's chart marker element that carries chart data, or empty.
+  platform::Ref<platform::IElement> SelectedChartMarker(
+      const platform::Ref<platform::IElement>& element);
+  Plotvik::FieldArray aLegendItems;
+  Plotvik::FieldMapping aFieldMapping;
+
   ChartFieldRows rows_;
   std::array<std::string, kMessageCount> messageTexts_;
   GrafunaChartSettings settings_{*this};
@@ -301,5 +340,9 @@ class FrmGrafuna final : public platform::Form {
 // The dialog's default instance: made on the first reference, loaded on the first touch of a
 // control or built-in member.
 FrmGrafuna& frmGrafuna();
+
+// The engine relates legend fields through the field relation dialog, which speaks the main
+// dialog's language (legend_files.cpp).
+void ConnectFieldRelationDialog();
 
 }  // namespace frmGrafuna_ListView

@@ -198,49 +198,52 @@ Ref<IPropertySet> GetChartMarkerSymbols(const Ref<IElement>& element) {
   }
 }
 
-void SaveLegendFromMarkerElement(const Ref<IElement>& element, const std::string& path,
+bool SaveLegendFromMarkerElement(const Ref<IElement>& element, const std::string& path,
                                  Ref<IPropertySet>& values) {
   auto symbolsSet = GetChartMarkerSymbols(element);
   if (!symbolsSet) {
     UserServices()->MsgBox(MessageTexts[kMsgNoLegendData], msgbox::Exclamation | msgbox::OKOnly,
                            "SaveLegendFromMarkerElement");
-    return;
+    return false;
   }
   auto legend = New<PropertySet>();
   legend->SetProperty(kLegendSymbolsKey, symbolsSet);
   if (!values) values = New<PropertySet>();
   legend->SetProperty(kLegendValuesKey, values);
   SavePropertySetToFile(legend, path);
+  return true;
 }
 
-void LoadLegend(const std::string& path, FieldArray& legendFields, Ref<ISymbolArray>& symbols) {
+bool LoadLegend(const std::string& path, FieldArray& legendFields, Ref<ISymbolArray>& symbols) {
   legendFields.clear();
   const std::string ending = UCase(Right(path, 3));
   if (ending == "LEG") {
     // An unreadable file has been reported by the reader; there is nothing more to say.
     auto file = LoadPropertySetFromFile(path);
-    if (!file) return;
+    if (!file) return false;
     const Variant symbolsValue = file->GetProperty(kLegendSymbolsKey);
-    ReadLegendSymbols(symbolsValue.IsObject() ? As<IPropertySet>(symbolsValue.AsObject()) : nullptr,
-                      symbols, legendFields);
-  } else if (ending == "LYR") {
-    ReadLayerFileSymbols(path, symbols, legendFields);
+    return ReadLegendSymbols(
+        symbolsValue.IsObject() ? As<IPropertySet>(symbolsValue.AsObject()) : nullptr, symbols,
+        legendFields);
   }
+  if (ending == "LYR") return ReadLayerFileSymbols(path, symbols, legendFields);
+  return false;
 }
 
-void ReadLegendSymbols(const Ref<IPropertySet>& symbolsSet, const Ref<ISymbolArray>& symbols,
+bool ReadLegendSymbols(const Ref<IPropertySet>& symbolsSet, const Ref<ISymbolArray>& symbols,
                        FieldArray& legendFields) {
   std::optional<LegendContent> content = ParseLegend(symbolsSet);
   if (!content) {
     ShowReadMessage(kMsgLegendSymbolsMismatch);
-    return;
+    return false;
   }
   ISymbolArray& list = *symbols;  // an empty list raises here, before anything changed
   for (const auto& symbol : content->symbols) list.AddSymbol(symbol);
   legendFields = std::move(content->fields);
+  return true;
 }
 
-void ReadLayerFileSymbols(const std::string& path, Ref<ISymbolArray>& symbols,
+bool ReadLayerFileSymbols(const std::string& path, Ref<ISymbolArray>& symbols,
                           FieldArray& legendFields) {
   LayerFile file;
   file.Open(path);
@@ -248,14 +251,14 @@ void ReadLayerFileSymbols(const std::string& path, Ref<ISymbolArray>& symbols,
   auto chartRenderer = As<IChartRenderer>(renderer);
   if (!chartRenderer) {
     ShowReadMessage(kMsgNotChartLayerFile);
-    return;
+    return false;
   }
   auto chartSymbols = Cast<ISymbolArray>(chartRenderer->ChartSymbol());
   auto fields = Cast<IRendererFields>(renderer);
   const int32_t count = chartSymbols->SymbolCount();
   if (fields->FieldCount() > count) {
     ShowReadMessage(kMsgLegendSymbolsMismatch);
-    return;
+    return false;
   }
   // Rows beyond the renderer's fields keep an empty name; every row's index is its symbol.
   FieldArray rows(static_cast<size_t>(count));
@@ -264,6 +267,7 @@ void ReadLayerFileSymbols(const std::string& path, Ref<ISymbolArray>& symbols,
     rows[static_cast<size_t>(i)].Name = fields->Field(i);
   symbols = chartSymbols;
   legendFields = std::move(rows);
+  return true;
 }
 
 }  // namespace Plotvik

@@ -48,27 +48,29 @@ platform::Ref<platform::IPropertySet> GetChartMarkerSymbols(
     const platform::Ref<platform::IElement>& element);
 // Writes the chart's legend file; `values` is stored beside the symbols (a new empty set is
 // made and handed back when it is empty). Shows "No data for legend" and writes nothing when
-// the element gives no symbols.
-void SaveLegendFromMarkerElement(const platform::Ref<platform::IElement>& element,
+// the element gives no symbols. True when the file was written.
+bool SaveLegendFromMarkerElement(const platform::Ref<platform::IElement>& element,
                                  const std::string& path,
                                  platform::Ref<platform::IPropertySet>& values);
 
 // Reads a legend by the path's ending: "leg" appends the legend file's symbols to `symbols`,
 // "lyr" replaces `symbols` by the chart layer file's; any other ending reads nothing. The
-// legend fields are empty, and `symbols` unchanged, whenever nothing was read.
-void LoadLegend(const std::string& path, FieldArray& legendFields,
+// legend fields are empty, and `symbols` unchanged, whenever nothing was read. True when a
+// legend was read (it may hold no fields); false when nothing was, after the reader said why
+// (or, for another ending, silently).
+bool LoadLegend(const std::string& path, FieldArray& legendFields,
                 platform::Ref<platform::ISymbolArray>& symbols);
 // Appends one symbol slot per row of the legend's symbols set, so that slot i belongs to row
 // i: the row's fill symbol, or an empty slot for a row without one (its chart held a symbol
 // that is no fill symbol). A set that is damaged (no count, entries beyond the count, a symbol
-// without its kind) shows a message and changes nothing.
-void ReadLegendSymbols(const platform::Ref<platform::IPropertySet>& symbolsSet,
+// without its kind) shows a message and changes nothing. True when it read the set.
+bool ReadLegendSymbols(const platform::Ref<platform::IPropertySet>& symbolsSet,
                        const platform::Ref<platform::ISymbolArray>& symbols,
                        FieldArray& legendFields);
 // Replaces `symbols` by the chart symbol of the layer file's chart renderer, one row per
 // symbol, named after the renderer's fields. A layer without a chart renderer, or one with
-// more fields than symbols, shows a message and changes nothing.
-void ReadLayerFileSymbols(const std::string& path, platform::Ref<platform::ISymbolArray>& symbols,
+// more fields than symbols, shows a message and changes nothing. True when it read the file.
+bool ReadLayerFileSymbols(const std::string& path, platform::Ref<platform::ISymbolArray>& symbols,
                           FieldArray& legendFields);
 
 }  // namespace Plotvik
