@@ -178,7 +178,11 @@ HostRun* MainJobTest::run_ = nullptr;
 TEST_F(MainJobTest, PlaysThroughAndReportsAChartPerTown) {
   ASSERT_EQ(Run().status, 0) << Run().report;
   EXPECT_EQ(Run().report.find("FAILED"), std::string::npos) << Run().report;
-  EXPECT_EQ(Run().report.find("shown:"), std::string::npos) << Run().report;
+  // The one message shown is the inspection's box of the chart's data, which it expects.
+  const size_t shown = Run().report.find("  shown: ");
+  const std::string inspection = "  shown: LayerName = towns\r\n#Vmax# = 11.4";
+  EXPECT_EQ(Run().report.substr(shown, inspection.size()), inspection) << Run().report;
+  EXPECT_EQ(Run().report.find("  shown: ", shown + 1), std::string::npos) << Run().report;
   EXPECT_NE(Run().report.find("\ndone\n"), std::string::npos) << Run().report;
   // The button is shown before the map has a layer, and clicked once it has.
   EXPECT_NE(Run().report.find("caption \"Plotvik_4(eng)\", tool tip \"Plotvik on GraphicsLayer\", "
@@ -209,13 +213,13 @@ TEST_F(MainJobTest, TheMapShowsEveryTownsBarsBesideItAndNowhereElse) {
   const MapView view = View();
   ASSERT_EQ(map.Width(), view.width);
   ASSERT_EQ(map.Height(), view.height);
-  // A chart of 45 points (60 pixels) of five bars of 10 points stands right of its town,
-  // upwards from it, at the reference scale.
+  // A chart of five bars of 10 points (67 pixels) stands right of its town, upwards from it:
+  // 95, the largest value, is 95 / 3 mm high (120 pixels at the reference scale).
   std::vector<Box> charts;
   for (const auto& [x, y] : Towns()) {
     int px = 0, py = 0;
     view.Pixel(x, y, px, py);
-    charts.push_back({px - 4, py - 80, px + 80, py + 4});
+    charts.push_back({px - 4, py - 125, px + 75, py + 4});
     SCOPED_TRACE("the town at pixel " + std::to_string(px) + ", " + std::to_string(py));
     EXPECT_GT(Count(map, charts.back(), kFieldColours[0]), 0);
   }
@@ -232,6 +236,15 @@ TEST_F(MainJobTest, TheMapShowsEveryTownsBarsBesideItAndNowhereElse) {
   // Each field has its bars.
   for (uint32_t colour : kFieldColours)
     EXPECT_GT(Count(map, {0, 0, map.Width(), map.Height()}, colour), 100) << std::hex << colour;
+}
+
+TEST_F(MainJobTest, ThePageLayoutShowsTheLegendOfTheChartFields) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  const PngFile layout(Out() / "towns_layout.png");
+  ASSERT_TRUE(layout.Ok());
+  for (uint32_t colour : kFieldColours)
+    EXPECT_GT(Count(layout, {0, 0, layout.Width(), layout.Height()}, colour), 100)
+        << std::hex << colour;
 }
 
 TEST_F(MainJobTest, TheDialogPicturesShowItsControlsAtTheirPlacesInBothLanguages) {
