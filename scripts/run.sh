@@ -4,8 +4,8 @@
 # It makes the charts of the sample towns with the dialog's OK button, refreshes them keeping
 # their places, saves the chart layer file, inspects one chart, puts the legend on the page
 # layout and writes the map, the page layout and the dialog's four tabs in English and in
-# Russian as pictures under OUT_DIR (default out/). BUILD_DIR may
-# be given; SESSION plays another session file. Exits non-zero when anything failed.
+# Russian as pictures under OUT_DIR (default out/). BUILD_DIR may be given; SESSION plays
+# another session file. Exits non-zero when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
