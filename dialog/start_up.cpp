@@ -29,6 +29,8 @@ void FrmGrafuna::Form_Load() {
   ApplyLegendSuffixSwitches();
   // Each phase has its own trap and report: a failure listing the layers still leaves the
   // symbols, the language, both message tables and the default values in place.
+  // A reload starts from the design's placement caption again.
+  placementCaptionShown_ = false;
   using Phase = void (FrmGrafuna::*)(int32_t&);
   for (const Phase phase : {&FrmGrafuna::LoadSeparatorsAndEngine, &FrmGrafuna::LoadLayerLists,
                             &FrmGrafuna::LoadFirstTab, &FrmGrafuna::LoadDefaultSymbols,

@@ -327,6 +327,10 @@ TEST_F(CommandTest, ThePlacementFrameNamesTheChosenPlacement) {
     EXPECT_EQ(f().Get<Frame>("FrameChartPosition").Caption(),
               std::string("Placement near marker - ") + names[item]);
   }
+  // A reloaded dialog starts from the frame's own caption.
+  f().Unload();
+  Click();
+  EXPECT_EQ(f().Get<Frame>("FrameChartPosition").Caption(), "placement about marker");
 }
 
 TEST_F(CommandTest, CreatingMovesAChartFromItsOldPlace) {
