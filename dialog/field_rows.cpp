@@ -119,23 +119,6 @@ void ChartFieldRows::SetSymbol(const std::vector<int32_t>& positions,
   }
 }
 
-void ChartFieldRows::Rearrange(std::vector<ChartFieldRow> rows) {
-  std::vector<std::string> before, after;
-  for (const auto& r : rows_) before.push_back(r.imageKey);
-  for (const auto& r : rows) {
-    if (!r.symbol || !r.picture) {
-      platform::Raise(platform::kErrObjectNotSet, kSource, "No symbol or picture: " + r.field);
-    }
-    after.push_back(r.imageKey);
-  }
-  std::sort(before.begin(), before.end());
-  std::sort(after.begin(), after.end());
-  if (before != after) {
-    platform::Raise(platform::kErrInvalidCall, kSource, "The chart field rows are not the same");
-  }
-  rows_ = std::move(rows);
-}
-
 bool ChartFieldRows::FollowFields(const std::function<int32_t(const std::string&)>& indexOf) {
   std::vector<ChartFieldRow> kept;
   kept.reserve(rows_.size());
@@ -155,6 +138,23 @@ bool ChartFieldRows::FollowFields(const std::function<int32_t(const std::string&
   }
   if (changed) rows_ = std::move(kept);
   return changed;
+}
+
+void ChartFieldRows::Rearrange(std::vector<ChartFieldRow> rows) {
+  std::vector<std::string> before, after;
+  for (const auto& r : rows_) before.push_back(r.imageKey);
+  for (const auto& r : rows) {
+    if (!r.symbol || !r.picture) {
+      platform::Raise(platform::kErrObjectNotSet, kSource, "No symbol or picture: " + r.field);
+    }
+    after.push_back(r.imageKey);
+  }
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  if (before != after) {
+    platform::Raise(platform::kErrInvalidCall, kSource, "The chart field rows are not the same");
+  }
+  rows_ = std::move(rows);
 }
 
 void ChartFieldRows::SetSelected(int32_t position, bool selected) {

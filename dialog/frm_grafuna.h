@@ -297,39 +297,6 @@ class FrmGrafuna final : public platform::Form {
 
   bool placementCaptionShown_ = false;
 
-  // ---- Parameter files and legend files ------------------------------------------------
-  // parameter_files.cpp
-  void CmdSaveParam_Click();
-  void CmdLoadParam_Click();
-  // The 24 settings of a parameter file from the controls; empty after a failure (reported).
-  platform::Ref<platform::IPropertySet> PopulateParameters();
-  // Writes a parameter file's settings into their controls, all or none: every value is
-  // checked first; keys the file should not hold are ignored and reported once. Nothing for
-  // an empty set (its reader has reported why).
-  void PopulateControls(const platform::Ref<platform::IPropertySet>& set);
-  // A prompt of the dialog's common dialog, opening in initDir with the chosen layer's name
-  // and `nameEnding` proposed. The chosen path (initDir then takes its folder), or none after
-  // a cancel, which leaves initDir as it was.
-  struct FilePrompt {
-    bool save;
-    std::string filter;
-    int32_t filterIndex;
-    std::string nameEnding;
-    std::string title;
-  };
-  std::optional<std::string> ChooseFile(const FilePrompt& prompt);
-  // legend_files.cpp
-  void BindFileHandlers();
-  void CmdLegendFileName_Click();
-  void ChkLoadLegend_Click();
-  void CmdLoadLegend_Click();
-  void CmdSaveLegend_Click();
-  // The selected element's chart marker element that carries chart data, or empty.
-  platform::Ref<platform::IElement> SelectedChartMarker(
-      const platform::Ref<platform::IElement>& element);
-  Plotvik::FieldArray aLegendItems;
-  Plotvik::FieldMapping aFieldMapping;
-
   // ---- Tools tab and page-layout legend ---------------------------------------------------
   //   tools_tab.cpp       graphics-layer files, field deletion, the mail link, the field
   //                       dialogs' language
@@ -367,6 +334,39 @@ class FrmGrafuna final : public platform::Form {
     LanguageSeam& operator=(const LanguageSeam&) = delete;
   };
   LanguageSeam languageSeam_{*this};
+
+  // ---- Parameter files and legend files ------------------------------------------------
+  // parameter_files.cpp
+  void CmdSaveParam_Click();
+  void CmdLoadParam_Click();
+  // The 24 settings of a parameter file from the controls; empty after a failure (reported).
+  platform::Ref<platform::IPropertySet> PopulateParameters();
+  // Writes a parameter file's settings into their controls, all or none: every value is
+  // checked first; keys the file should not hold are ignored and reported once. Nothing for
+  // an empty set (its reader has reported why).
+  void PopulateControls(const platform::Ref<platform::IPropertySet>& set);
+  // A prompt of the dialog's common dialog, opening in initDir with the chosen layer's name
+  // and `nameEnding` proposed. The chosen path (initDir then takes its folder), or none after
+  // a cancel, which leaves initDir as it was.
+  struct FilePrompt {
+    bool save;
+    std::string filter;
+    int32_t filterIndex;
+    std::string nameEnding;
+    std::string title;
+  };
+  std::optional<std::string> ChooseFile(const FilePrompt& prompt);
+  // legend_files.cpp
+  void BindFileHandlers();
+  void CmdLegendFileName_Click();
+  void ChkLoadLegend_Click();
+  void CmdLoadLegend_Click();
+  void CmdSaveLegend_Click();
+  // The selected element's chart marker element that carries chart data, or empty.
+  platform::Ref<platform::IElement> SelectedChartMarker(
+      const platform::Ref<platform::IElement>& element);
+  Plotvik::FieldArray aLegendItems;
+  Plotvik::FieldMapping aFieldMapping;
 
   ChartFieldRows rows_;
   std::array<std::string, kMessageCount> messageTexts_;
