@@ -98,7 +98,7 @@ int Job(const MainJobOptions& o, std::ostream& out, ConsoleUserServices& service
   app->SetDocument(New<MxDocument>());
   LoadedCommands loaded =
       LoadCommands(out, app, o.out, o.library.empty() ? GRAFUNA_COMMAND_LIBRARY : o.library);
-  const Ref<ICommand> command = loaded.commands.front();
+  Ref<ICommand> command = loaded.commands.front();
   for (const auto& each : loaded.commands)
     if (!ShowButton(out, *each, o.out)) ok = false;
   if (shown() > 0) fail("the command showed messages before its click");
@@ -120,6 +120,7 @@ int Job(const MainJobOptions& o, std::ostream& out, ConsoleUserServices& service
 
   // The command goes as the application closes: it unloads the dialog, quietly.
   const int beforeClose = shown();
+  command = nullptr;
   loaded.commands.clear();
   if (shown() > beforeClose) fail("closing the command showed messages");
   outputs.Print(out);
