@@ -481,6 +481,40 @@ TEST(DrawText, DrawsEachLineOfATextWithLineBreaksUnderTheOther) {
   }
 }
 
+TEST(DrawText, TurnedLinesTurnTogetherInsideTheirBounds) {
+  // Two lines turned a quarter: they stand side by side, the second to the right of the
+  // first, and their ink lies inside the bounds the symbol gives.
+  TextSymbol text;
+  text.SetSize(30);
+  text.SetColor(Color(kRed));
+  text.SetHorizontalAlignment(HAlign::Center);
+  text.SetVerticalAlignment(VAlign::Center);
+  text.SetAngle(90);
+  text.SetText("HH\nHH");
+  Sheet sheet(300, 300);
+  text.Draw(sheet.Canvas(), Point(150, 150));
+  const auto ink = sheet.Ink();
+  ASSERT_TRUE(ink);
+  double left, top, right, bottom;
+  sheet.DeviceEdges(*text.TextBounds(sheet.Transformation(), Point(150, 150)), left, top, right,
+                    bottom);
+  EXPECT_GE(ink->x0, left - 1);
+  EXPECT_LE(ink->x1, right + 1);
+  EXPECT_GE(ink->y0, top - 1);
+  EXPECT_LE(ink->y1, bottom + 1);
+  const double step = sheet.Canvas().PointsToPixels(MeasureText(*text.Font(), 30, "H").lineHeight);
+  EXPECT_GT(ink->x1 - ink->x0, step) << "two lines across";
+  EXPECT_LT(ink->x1 - ink->x0, 2 * step);
+  // A blank column between the lines, about the middle.
+  int blank = 0;
+  for (int x = ink->x0; x <= ink->x1; ++x) {
+    bool any = false;
+    for (int y = ink->y0; y <= ink->y1 && !any; ++y) any = sheet.Picture().Pixel(x, y) != kWhite;
+    blank += !any;
+  }
+  EXPECT_GT(blank, 2);
+}
+
 TEST(DrawFills, PatternsFarFromTheOriginEnd) {
   // At 1e18 a pattern's spacing of some map units is below the coordinates' precision: a
   // running sum would stand still there.

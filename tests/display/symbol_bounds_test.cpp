@@ -366,6 +366,10 @@ TEST(TextBounds, TurnWithTheAngleAboutTheBaselineStart) {
   s.SetAngle(90);
   // Turned a quarter counter-clockwise about (0, 0): the text runs up the y axis.
   ExpectBox(*s.TextBounds(PointUnits(), Point(0, 0)), {-m.ascent, 0, m.descent, m.width});
+  // A second line goes below the first before the turn: to its right after it.
+  s.SetText("Up\r\nUp");
+  ExpectBox(*s.TextBounds(PointUnits(), Point(0, 0)),
+            {-m.ascent, 0, m.lineHeight + m.descent, m.width});
 }
 
 TEST(TextBounds, IllFormedTextIsMeasuredAndLeavesLaterTextsWhole) {
