@@ -119,19 +119,20 @@ std::vector<Ref<ICommand>> CreateCommands(
   return commands;
 }
 
-LoadedCommands LoadCommands(std::ostream& out, const Ref<Application>& app,
-                            const std::string& outputFolder, const std::string& libraryPath) {
+LoadedCommands LoadCommands(const Ref<Application>& app, const std::string& libraryPath,
+                            const std::string& registryFile, std::ostream* log) {
   namespace fs = std::filesystem;
   const std::string library = fs::absolute(libraryPath).lexically_normal().string();
-  const std::string registryFile = (fs::path(outputFolder) / "registry.txt").string();
+  if (fs::path(registryFile).has_parent_path())
+    fs::create_directories(fs::path(registryFile).parent_path());
   Registry::SetPath(registryFile);
   LoadedCommands loaded;
   loaded.libraries.push_back(std::make_unique<ComponentLibrary>(library));
-  if (IsRegistered(Registry::Read(), kCommandCategory, library)) {
-    out << "command library " << library << ": registered in " << registryFile << "\n";
-  } else {
-    loaded.libraries.front()->RegisterServer();
-    out << "command library " << library << ": registered now in " << registryFile << "\n";
+  const bool registered = IsRegistered(Registry::Read(), kCommandCategory, library);
+  if (!registered) loaded.libraries.front()->RegisterServer();
+  if (log) {
+    *log << "command library " << library << ": registered " << (registered ? "" : "now ") << "in "
+         << registryFile << "\n";
   }
   loaded.commands = CreateCommands(Registry::Read(), kCommandCategory, loaded.libraries);
   if (loaded.commands.empty())
@@ -163,7 +164,8 @@ bool ShowCommands(std::ostream& out, const Ref<Application>& app, const std::str
   const int shownBefore = services.MessagesShown() + services.ReportsShown();
   const auto shown = [&] { return services.MessagesShown() + services.ReportsShown(); };
   try {
-    LoadedCommands loaded = LoadCommands(out, app, outputFolder, libraryPath);
+    LoadedCommands loaded = LoadCommands(
+        app, libraryPath, (std::filesystem::path(outputFolder) / "registry.txt").string(), &out);
     bool ok = true;
     for (auto& command : loaded.commands) {
       ok = ShowButton(out, *command, outputFolder) && ok;

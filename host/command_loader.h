@@ -58,8 +58,12 @@ struct LoadedCommands {
   std::vector<std::unique_ptr<ComponentLibrary>> libraries;
   std::vector<platform::Ref<platform::ICommand>> commands;
 };
-LoadedCommands LoadCommands(std::ostream& out, const platform::Ref<platform::Application>& app,
-                            const std::string& outputFolder, const std::string& libraryPath);
+// Loads the library, registers it in the registry file unless it is listed there already,
+// makes its commands of the category and hooks each to the application. Says what it did on
+// `log` when one is given; raises what loading, registering or creating raises.
+LoadedCommands LoadCommands(const platform::Ref<platform::Application>& app,
+                            const std::string& libraryPath, const std::string& registryFile,
+                            std::ostream* log = nullptr);
 
 // The command's button as the application shows it: whether it is enabled, its caption and
 // tool tip, printed, and its bitmap written as PNG into the output folder. False when it has

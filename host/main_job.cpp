@@ -96,8 +96,8 @@ int Job(const MainJobOptions& o, std::ostream& out, ConsoleUserServices& service
   // The application starts on an empty document and shows the command's button.
   auto app = New<Application>();
   app->SetDocument(New<MxDocument>());
-  LoadedCommands loaded =
-      LoadCommands(out, app, o.out, o.library.empty() ? GRAFUNA_COMMAND_LIBRARY : o.library);
+  LoadedCommands loaded = LoadCommands(app, o.library.empty() ? GRAFUNA_COMMAND_LIBRARY : o.library,
+                                       (fs::path(o.out) / "registry.txt").string(), &out);
   Ref<ICommand> command = loaded.commands.front();
   for (const auto& each : loaded.commands)
     if (!ShowButton(out, *each, o.out)) ok = false;
