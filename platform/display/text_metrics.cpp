@@ -127,6 +127,9 @@ TextLayout LayoutText(const TextSymbol& symbol, const DisplayTransformation& t, 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its configuration and font patterns for the life of the process and frees
 // them only on an explicit FcFini, which is unsafe while any cairo font is alive. LeakSanitizer
-// would report that one-time memory in every program that measures or draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// would report that one-time memory in every program that measures or draws text. The same
+// holds for D-Bus, which Qt's platform plugins connect to once and keep until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 #endif
