@@ -8,20 +8,26 @@ namespace LayerFiles {
 
 namespace {
 
-LanguageSource& Source() {
-  // Never destroyed: a dialog's default instance, itself a static, drops its source when it
-  // goes at exit, which may be after this function's statics are gone.
-  static auto* source = new LanguageSource;
-  return *source;
-}
+// The installed source, held only while one is installed. A plain pointer has no destructor,
+// so a dialog's default instance, itself a static, may still drop its source when it goes at
+// exit or at the library's unload, in whatever order the statics go; and once dropped, nothing
+// is left for the library's unload to lose.
+constinit LanguageSource* installed = nullptr;
 
 }  // namespace
 
-void SetLanguageSource(LanguageSource source) { Source() = std::move(source); }
+void SetLanguageSource(LanguageSource source) {
+  if (!source) {
+    delete std::exchange(installed, nullptr);
+  } else if (installed) {
+    *installed = std::move(source);
+  } else {
+    installed = new LanguageSource(std::move(source));
+  }
+}
 
 std::string MainDialogLanguage() {
-  const auto& source = Source();
-  return source ? source() : std::string(TranslateGrafuna::kEnglish);
+  return installed ? (*installed)() : std::string(TranslateGrafuna::kEnglish);
 }
 
 }  // namespace LayerFiles
