@@ -5,6 +5,7 @@
 #include "dialog/grafuna_design.h"
 #include "dialog/symbol_preview.h"
 #include "dialog/traps.h"
+#include "platform/runtime/scoped.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -126,7 +127,8 @@ void FrmGrafuna::CmdZigZagLine_Click() {
 
 void FrmGrafuna::ShowFontOf(const Ref<ISymbol>& textSymbol) {
   const auto text = Cast<ITextSymbol>(textSymbol);
-  const ScopedFlag writing(applyingBoxes_);
+  // The boxes written from the symbol must not drive the symbol back.
+  const ScopedValue<bool> writing(applyingBoxes_, true);
   Get<TextBox>("TxtFontName").SetText(text->Font()->Name);
   Get<TextBox>("TxtFontSize").SetText(Trim(NumberToText(RoundHalfEven(text->Size(), 4))));
 }
@@ -223,7 +225,7 @@ bool FrmGrafuna::ReadWidth(const char* box, double& width) {
 }
 
 void FrmGrafuna::WriteWidth(const char* box, double width) {
-  const ScopedFlag writing(applyingBoxes_);
+  const ScopedValue<bool> writing(applyingBoxes_, true);
   Get<TextBox>(box).SetText(Trim(NumberToText(width)));
 }
 
