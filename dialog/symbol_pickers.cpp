@@ -5,6 +5,7 @@
 #include "dialog/grafuna_design.h"
 #include "dialog/symbol_preview.h"
 #include "dialog/traps.h"
+#include "language/translation_table.h"
 #include "platform/runtime/scoped.h"
 #include "platform/runtime/vb.h"
 
@@ -20,8 +21,8 @@ constexpr int32_t kMaxRgb = 0xFFFFFF;
 
 // The dialog's own message for a width it refuses.
 std::string NegativeOutlineWidthText(const std::string& language) {
-  return language == "Русский" ? "Ширина обрамления не может быть отрицательной"
-                               : "The outline width cannot be negative";
+  return TranslateGrafuna::IsRussian(language) ? "Ширина обрамления не может быть отрицательной"
+                                               : "The outline width cannot be negative";
 }
 
 // A symbol the selector gives back must be of the kind the member holds: a line for the line
