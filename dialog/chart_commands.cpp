@@ -5,6 +5,7 @@
 #include "dialog/traps.h"
 #include "engine/chart_elements.h"
 #include "engine/chart_run.h"
+#include "language/translation_table.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -34,8 +35,8 @@ constexpr int32_t kRetryCancel = 5;
 constexpr int32_t kResultCancel = msgbox::ResultCancel;
 
 std::string NoLayerText(const std::string& language) {
-  return language == "Русский" ? "Не выбран слой для диаграмм"
-                               : "No layer is chosen for the charts";
+  return TranslateGrafuna::IsRussian(language) ? "Не выбран слой для диаграмм"
+                                               : "No layer is chosen for the charts";
 }
 
 // The element of a selected graphic that carries chart data: the element itself, or the first

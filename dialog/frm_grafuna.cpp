@@ -29,43 +29,40 @@ FrmGrafuna& frmGrafuna() { return DefaultForm<FrmGrafuna>::Get(); }
 
 void FrmGrafuna::BindHandlers() {
   using E = Event;
-  const auto on = [this](const char* control, E event, void (FrmGrafuna::*handler)()) {
-    Bind(control, event, handler);
-  };
-  on("CmdCancel", E::Click, &FrmGrafuna::CmdCancel_Click);
-  on("CmbLanguage", E::Click, &FrmGrafuna::CmbLanguage_Click);
+  Bind("CmdCancel", E::Click, &FrmGrafuna::CmdCancel_Click);
+  Bind("CmbLanguage", E::Click, &FrmGrafuna::CmbLanguage_Click);
 
-  on("CmbLayers", E::Change, &FrmGrafuna::CmbLayers_Change);
-  on("CmbLayers", E::Click, &FrmGrafuna::CmbLayers_Click);
-  on("CmdRefreshLayers", E::Click, &FrmGrafuna::CmdRefreshLayers_Click);
-  on("CmdFieldsTo", E::Click, &FrmGrafuna::CmdFieldsTo_Click);
-  on("LstFields", E::DblClick, &FrmGrafuna::LstFields_DblClick);
-  on("CmdFieldsBack", E::Click, &FrmGrafuna::CmdFieldsBack_Click);
-  on("CmdFieldsBackAll", E::Click, &FrmGrafuna::CmdFieldsBackAll_Click);
+  Bind("CmbLayers", E::Change, &FrmGrafuna::CmbLayers_Change);
+  Bind("CmbLayers", E::Click, &FrmGrafuna::CmbLayers_Click);
+  Bind("CmdRefreshLayers", E::Click, &FrmGrafuna::CmdRefreshLayers_Click);
+  Bind("CmdFieldsTo", E::Click, &FrmGrafuna::CmdFieldsTo_Click);
+  Bind("LstFields", E::DblClick, &FrmGrafuna::LstFields_DblClick);
+  Bind("CmdFieldsBack", E::Click, &FrmGrafuna::CmdFieldsBack_Click);
+  Bind("CmdFieldsBackAll", E::Click, &FrmGrafuna::CmdFieldsBackAll_Click);
   On("LstViewFields", E::ColumnClick,
      [this](const EventArgs& e) { LstViewFields_ColumnClick(e.Column); });
 
   On("CmdUpDown", E::Click, [this](const EventArgs& e) { CmdUpDown_Click(e.Index); });
-  on("CmdRandomStyles", E::Click, &FrmGrafuna::CmdRandomStyles_Click);
+  Bind("CmdRandomStyles", E::Click, &FrmGrafuna::CmdRandomStyles_Click);
 
-  on("CmdDiagrOutLine", E::Click, &FrmGrafuna::CmdDiagrOutLine_Click);
-  on("CmdLeaderLine", E::Click, &FrmGrafuna::CmdLeaderLine_Click);
-  on("CmdLabelTextSymbol", E::Click, &FrmGrafuna::CmdLabelTextSymbol_Click);
-  on("CmdLegendTextSymbol", E::Click, &FrmGrafuna::CmdLegendTextSymbol_Click);
-  on("CmdZigZagLine", E::Click, &FrmGrafuna::CmdZigZagLine_Click);
-  on("CmdLeaderColor", E::Click, &FrmGrafuna::CmdLeaderColor_Click);
-  on("CmdOutlineColor", E::Click, &FrmGrafuna::CmdOutlineColor_Click);
-  on("CmdFont", E::Click, &FrmGrafuna::CmdFont_Click);
-  on("LstViewFields", E::DblClick, &FrmGrafuna::LstViewFields_DblClick);
+  Bind("CmdDiagrOutLine", E::Click, &FrmGrafuna::CmdDiagrOutLine_Click);
+  Bind("CmdLeaderLine", E::Click, &FrmGrafuna::CmdLeaderLine_Click);
+  Bind("CmdLabelTextSymbol", E::Click, &FrmGrafuna::CmdLabelTextSymbol_Click);
+  Bind("CmdLegendTextSymbol", E::Click, &FrmGrafuna::CmdLegendTextSymbol_Click);
+  Bind("CmdZigZagLine", E::Click, &FrmGrafuna::CmdZigZagLine_Click);
+  Bind("CmdLeaderColor", E::Click, &FrmGrafuna::CmdLeaderColor_Click);
+  Bind("CmdOutlineColor", E::Click, &FrmGrafuna::CmdOutlineColor_Click);
+  Bind("CmdFont", E::Click, &FrmGrafuna::CmdFont_Click);
+  Bind("LstViewFields", E::DblClick, &FrmGrafuna::LstViewFields_DblClick);
   On("LstViewFields", E::MouseUp, [this](const EventArgs& e) { LstViewFields_MouseUp(e.Button); });
-  on("mnuAllElements", E::Click, &FrmGrafuna::mnuAllElements_Click);
-  on("mnuSelectedElements", E::Click, &FrmGrafuna::mnuSelectedElements_Click);
-  on("TxtOutlineWidth", E::Change, &FrmGrafuna::TxtOutlineWidth_Change);
-  on("TxtLeaderWidth", E::Change, &FrmGrafuna::TxtLeaderWidth_Change);
-  on("TxtOutlineWidth", E::LostFocus, &FrmGrafuna::TxtOutlineWidth_LostFocus);
-  on("TxtLeaderWidth", E::LostFocus, &FrmGrafuna::TxtLeaderWidth_LostFocus);
-  on("TxtFontName", E::Change, &FrmGrafuna::FontBoxes_Change);
-  on("TxtFontSize", E::Change, &FrmGrafuna::FontBoxes_Change);
+  Bind("mnuAllElements", E::Click, &FrmGrafuna::mnuAllElements_Click);
+  Bind("mnuSelectedElements", E::Click, &FrmGrafuna::mnuSelectedElements_Click);
+  Bind("TxtOutlineWidth", E::Change, &FrmGrafuna::TxtOutlineWidth_Change);
+  Bind("TxtLeaderWidth", E::Change, &FrmGrafuna::TxtLeaderWidth_Change);
+  Bind("TxtOutlineWidth", E::LostFocus, &FrmGrafuna::TxtOutlineWidth_LostFocus);
+  Bind("TxtLeaderWidth", E::LostFocus, &FrmGrafuna::TxtLeaderWidth_LostFocus);
+  Bind("TxtFontName", E::Change, &FrmGrafuna::FontBoxes_Change);
+  Bind("TxtFontSize", E::Change, &FrmGrafuna::FontBoxes_Change);
 
   BindValueRangeHandlers();
   BindChartCommandHandlers();

@@ -9,6 +9,7 @@
 #include "engine/map_layers.h"
 #include "engine/state.h"
 #include "language/form_target.h"
+#include "language/translation_table.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -18,8 +19,6 @@ using namespace platform;
 namespace {
 
 constexpr std::string_view kLoadLocation = "Form Grafuna Load";
-constexpr std::string_view kRussian = "Русский";
-constexpr std::string_view kEnglish = "English";
 
 }  // namespace
 
@@ -109,7 +108,7 @@ void FrmGrafuna::LoadDefaultSymbols(int32_t& line) {
   ShowSymbol("CmdLeaderLine", pLeaderLineSymbol);
   line = 15;
   pLegendTextSymbol = basMakeSymbols::MakeTextSymbol(
-      MakeRgb(0, 0, 0), "Arial", 10, Language == kRussian ? "поле" : "field",
+      MakeRgb(0, 0, 0), "Arial", 10, TranslateGrafuna::IsRussian(Language) ? "поле" : "field",
       static_cast<int32_t>(VAlign::Center), static_cast<int32_t>(HAlign::Left));
   ShowSymbol("CmdLegendTextSymbol", pLegendTextSymbol);
 }
@@ -124,7 +123,7 @@ void FrmGrafuna::LoadLanguage(int32_t& line) {
   // A language the list does not hold reads as English, as the message tables do; choosing
   // the row runs the language switch, which sets Language to the row's text.
   auto& languages = Get<ComboBox>("CmbLanguage");
-  std::string row(kEnglish);
+  std::string row(TranslateGrafuna::kEnglish);
   for (int32_t r = 0; r < languages.ListCount(); ++r) {
     if (languages.List(r) == Language) row = Language;
   }
@@ -145,7 +144,7 @@ void FrmGrafuna::LoadSizeDefaults(int32_t& line) {
 
 void FrmGrafuna::LoadLegendSuffixes(int32_t& line) {
   line = 21;
-  const bool russian = Language == kRussian;
+  const bool russian = TranslateGrafuna::IsRussian(Language);
   Get<TextBox>("txtLegendSuffixMin").SetText(russian ? "мин." : "min.");
   Get<TextBox>("txtLegendSuffixMax").SetText(russian ? "макс." : "max.");
 }

@@ -5,6 +5,8 @@
 #include "dialog/grafuna_design.h"
 #include "dialog/symbol_preview.h"
 #include "dialog/traps.h"
+#include "language/translation_table.h"
+#include "platform/runtime/scoped.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -19,8 +21,8 @@ constexpr int32_t kMaxRgb = 0xFFFFFF;
 
 // The dialog's own message for a width it refuses.
 std::string NegativeOutlineWidthText(const std::string& language) {
-  return language == "Русский" ? "Ширина обрамления не может быть отрицательной"
-                               : "The outline width cannot be negative";
+  return TranslateGrafuna::IsRussian(language) ? "Ширина обрамления не может быть отрицательной"
+                                               : "The outline width cannot be negative";
 }
 
 // A symbol the selector gives back must be of the kind the member holds: a line for the line
@@ -126,7 +128,8 @@ void FrmGrafuna::CmdZigZagLine_Click() {
 
 void FrmGrafuna::ShowFontOf(const Ref<ISymbol>& textSymbol) {
   const auto text = Cast<ITextSymbol>(textSymbol);
-  const ScopedFlag writing(applyingBoxes_);
+  // The boxes written from the symbol must not drive the symbol back.
+  const ScopedValue<bool> writing(applyingBoxes_, true);
   Get<TextBox>("TxtFontName").SetText(text->Font()->Name);
   Get<TextBox>("TxtFontSize").SetText(Trim(NumberToText(RoundHalfEven(text->Size(), 4))));
 }
@@ -223,7 +226,7 @@ bool FrmGrafuna::ReadWidth(const char* box, double& width) {
 }
 
 void FrmGrafuna::WriteWidth(const char* box, double width) {
-  const ScopedFlag writing(applyingBoxes_);
+  const ScopedValue<bool> writing(applyingBoxes_, true);
   Get<TextBox>(box).SetText(Trim(NumberToText(width)));
 }
 

@@ -26,20 +26,6 @@ bool Trap(std::string_view literal, Body&& body) {
   }
 }
 
-// Sets a flag for a scope and restores it afterwards: the dialog writes its boxes from its
-// symbols without the boxes driving the symbols back.
-class ScopedFlag {
- public:
-  explicit ScopedFlag(bool& flag) : flag_(flag), old_(flag) { flag = true; }
-  ~ScopedFlag() { flag_ = old_; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
 // The form's name, which some locations carry after the procedure's literal.
 inline constexpr std::string_view kFormName = "frmGrafuna";
 

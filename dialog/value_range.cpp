@@ -6,6 +6,7 @@
 #include "dialog/frm_grafuna.h"
 #include "dialog/traps.h"
 #include "engine/numbers.h"
+#include "language/translation_table.h"
 #include "platform/forms/resources.h"
 #include "platform/runtime/vb.h"
 
@@ -30,7 +31,7 @@ double Divided(double numerator, double denominator) {
 
 // The run refuses a range end that is not above 0: the range is one of magnitudes.
 std::string RangeNotWrittenText(const std::string& language, bool maximum, const std::string& v) {
-  if (language == "Русский") {
+  if (TranslateGrafuna::IsRussian(language)) {
     return std::string(maximum ? "Максимальное значение не изменено: вычисленный максимум, "
                                : "Минимальное значение не изменено: вычисленный минимум, ") +
            v + ", не больше 0, а диапазон значений задаётся по модулю.";

@@ -6,7 +6,7 @@
 namespace TranslateGrafuna {
 
 InterfaceLanguage ChooseLanguage(std::string_view language) {
-  return language == kRussian ? InterfaceLanguage::Russian : InterfaceLanguage::English;
+  return IsRussian(language) ? InterfaceLanguage::Russian : InterfaceLanguage::English;
 }
 
 std::string_view PropertyName(Property property) {

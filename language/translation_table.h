@@ -15,6 +15,7 @@ enum class InterfaceLanguage { English, Russian };
 inline constexpr std::string_view kRussian = "Русский";
 inline constexpr std::string_view kEnglish = "English";
 InterfaceLanguage ChooseLanguage(std::string_view language);
+constexpr bool IsRussian(std::string_view language) { return language == kRussian; }
 
 // What a row sets.
 enum class Property {

@@ -54,9 +54,7 @@ constexpr DeleteTexts kRussianTexts = {
 };
 
 const DeleteTexts& TextsOf(std::string_view language) {
-  return TranslateGrafuna::ChooseLanguage(language) == TranslateGrafuna::InterfaceLanguage::Russian
-             ? kRussianTexts
-             : kEnglishTexts;
+  return TranslateGrafuna::IsRussian(language) ? kRussianTexts : kEnglishTexts;
 }
 
 std::string Joined(const std::vector<std::string>& names, const char* none) {

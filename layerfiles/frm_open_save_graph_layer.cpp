@@ -42,10 +42,6 @@ const FormDesign& FrmOpenSaveGraphLayerDesign() {
   return design;
 }
 
-bool Russian(const std::string& language) {
-  return TranslateGrafuna::ChooseLanguage(language) == TranslateGrafuna::InterfaceLanguage::Russian;
-}
-
 bool FileExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
@@ -123,7 +119,7 @@ void FrmOpenSaveGraphLayer::ApplyOpening() {
 void FrmOpenSaveGraphLayer::TranslateOpenSaveGraphLayer() {
   int32_t step = 0;
   try {
-    const bool russian = Russian(OpenSaveLanguage);
+    const bool russian = TranslateGrafuna::IsRussian(OpenSaveLanguage);
     step = 1;
     SetCaption(russian ? "Графические слои (сохранение-загрузка)"
                        : "Annotation layers (load-save)");

@@ -1,5 +1,7 @@
 #include "layerfiles/message_texts.h"
 
+#include "language/translation_table.h"
+
 namespace GraphicsLayerFiles {
 
 namespace {
@@ -70,7 +72,7 @@ constexpr std::array<const char*, kMessageCount> kRussianTexts = {
 }  // namespace
 
 MessageTable MessageTextsOf(std::string_view language) {
-  const auto& texts = language == "Русский" ? kRussianTexts : kEnglishTexts;
+  const auto& texts = TranslateGrafuna::IsRussian(language) ? kRussianTexts : kEnglishTexts;
   MessageTable table;
   for (size_t i = 0; i < kMessageCount; ++i) table[i] = texts[i];
   return table;

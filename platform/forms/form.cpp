@@ -9,6 +9,7 @@
 #include "platform/forms/control_values.h"
 #include "platform/forms/resources.h"
 #include "platform/framework/framework.h"
+#include "platform/runtime/scoped.h"
 #include "platform/runtime/vb.h"
 
 namespace platform {
@@ -39,20 +40,6 @@ void ReleaseUnloadedControls() {
   auto& s = State();
   if (s.handlerDepth == 0 && s.personDepth == 0) s.unloaded.clear();
 }
-
-// Runs a scope with a value changed, restoring it after.
-template <class T>
-class Scoped {
- public:
-  Scoped(T& slot, T value) : slot_(slot), saved_(slot) { slot_ = value; }
-  ~Scoped() { slot_ = saved_; }
-  Scoped(const Scoped&) = delete;
-  Scoped& operator=(const Scoped&) = delete;
-
- private:
-  T& slot_;
-  T saved_;
-};
 
 Error ErrorOfCurrentException() {
   try {
@@ -255,9 +242,9 @@ void Form::ApplyDesign(Control& control, const ControlDesign& d) {
 
 void Form::EnsureLoaded() {
   if (loaded_ || loading_) return;
-  Scoped<bool> loading(loading_, true);
+  ScopedValue<bool> loading(loading_, true);
   try {
-    Scoped<bool> applying(applyingDesign_, true);
+    ScopedValue<bool> applying(applyingDesign_, true);
     for (const auto& d : design_.controls) {
       owned_.push_back(MakeControl(*this, d));
       controls_.controls_.push_back(owned_.back().get());
@@ -299,8 +286,8 @@ void Form::Show(int16_t modal) {
   }
   if (modal == vbModeless) return;
   // The modal form's events are the person's, not part of the code that showed it.
-  Scoped<int> topLevel(State().handlerDepth, 0);
-  Scoped<int> shownModal(modalDepth_, modalDepth_ + 1);
+  ScopedValue<int> topLevel(State().handlerDepth, 0);
+  ScopedValue<int> shownModal(modalDepth_, modalDepth_ + 1);
   Runner().RunModal(*this);
 }
 
@@ -380,7 +367,7 @@ void Form::PopupMenu(Menu& menu) {
   EnsureLoaded();
   if (&menu.Parent() != this) Raise(kErrInvalidCall, kSource, "The menu is not on " + Name());
   NotifyForm(FormChange::PopupMenu, menu.Name());
-  Scoped<int> topLevel(State().handlerDepth, 0);
+  ScopedValue<int> topLevel(State().handlerDepth, 0);
   Runner().RunPopup(*this, menu);
 }
 
@@ -435,7 +422,7 @@ void Form::MoveFocus(Control* to) {
   if (from == to) return;
   active_ = to;
   if (from) {
-    Scoped<bool> moving(movingFocus_, true);
+    ScopedValue<bool> moving(movingFocus_, true);
     Dispatch(*from, Event::LostFocus, {});
   }
   if (active_ && active_ != from) Dispatch(*active_, Event::GotFocus, {});
@@ -449,7 +436,7 @@ void Form::Run(const std::string& handler, const std::function<void()>& body, bo
   auto& s = State();
   const bool report = s.handlerDepth == 0 && (alwaysReport || s.personDepth > 0);
   {
-    Scoped<int> depth(s.handlerDepth, s.handlerDepth + 1);
+    ScopedValue<int> depth(s.handlerDepth, s.handlerDepth + 1);
     if (!report) {
       body();
     } else {

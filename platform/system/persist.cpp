@@ -12,6 +12,8 @@
 #include <map>
 #include <new>
 
+#include "platform/runtime/scoped.h"
+
 namespace platform {
 
 namespace {
@@ -40,32 +42,6 @@ constexpr uint32_t kMaxClassTagLength = 256;
 // stream is whole, CheckExpansion holds it to what the reader takes from its size.
 constexpr uint64_t kMaxWrittenExpansion =
     ObjectInStream::kExpansionPerByte * MemoryBlobStream::kMaxFileSize;
-
-// Counts a nesting level for the lifetime of a scope.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  int& depth_;
-};
-
-// Sets a variable for the lifetime of a scope and restores its old value after.
-template <class T>
-class ScopedValue {
- public:
-  ScopedValue(T& variable, T value) : variable_(variable), old_(variable) { variable_ = value; }
-  ~ScopedValue() { variable_ = old_; }
-  ScopedValue(const ScopedValue&) = delete;
-  ScopedValue& operator=(const ScopedValue&) = delete;
-
- private:
-  T& variable_;
-  T old_;
-};
 
 // Integers and the bits of floating-point numbers, least significant byte first.
 template <size_t N>
@@ -295,7 +271,7 @@ void ObjectOutStream::WriteObjectFields(const Object* identity, const IPersistSt
   const size_t lengthAt = bytes_.size();
   WriteRawUInt32(0);  // the length of the fields, known once they are written
   {
-    DepthGuard nested(depth_);
+    ScopedValue<int> nested(depth_, depth_ + 1);
     ScopedValue<size_t> current(writing_, number);
     o.Save(*this);
   }
@@ -530,7 +506,7 @@ Ref<Object> ObjectInStream::ReadObjectFields(IPersistStream* target) {
   const size_t end = pos_ + length;
   {
     ScopedValue<size_t> limit(limit_, end);
-    DepthGuard nested(depth_);
+    ScopedValue<int> nested(depth_, depth_ + 1);
     ScopedValue<size_t> current(reading_, number);
     target->Load(*this);
     if (pos_ != end)

@@ -70,8 +70,10 @@ TEST_F(Properties, APropertyAKindLacksRaises438) {
   for (const auto& [name, property] : missing) {
     SCOPED_TRACE(std::string(name) + "." + property);
     Control& c = f.Controls().Item(name);
-    EXPECT_EQ(ErrorOf([&] { c.Property(property); }), kErrNoSuchProperty);
-    EXPECT_EQ(ErrorOf([&] { c.SetProperty(property, "x"); }), kErrNoSuchProperty);
+    // clang 14 captures no structured binding, so the lambdas take a copy of it.
+    EXPECT_EQ(ErrorOf([&c, property = property] { c.Property(property); }), kErrNoSuchProperty);
+    EXPECT_EQ(ErrorOf([&c, property = property] { c.SetProperty(property, "x"); }),
+              kErrNoSuchProperty);
   }
 }
 
