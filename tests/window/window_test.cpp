@@ -315,6 +315,31 @@ TEST_F(Window, TheLayoutViewShowsThePage) {
 class Person : public Window {
  protected:
   Person() : Window(false) {}
+  // The command's button pressed: the dialog the library shows, in its window beside the
+  // main window (as a person drags it), so that the map shows whole.
+  void PressTheCommandsButton() {
+    QToolButton* button = LoadTheCommand();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    dialog = view.Find("frmGrafuna");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog, FindLoadedForm("frmGrafuna"));
+    ASSERT_TRUE(dialog->Visible());
+    shown = view.Window(*dialog);
+    ASSERT_TRUE(shown && QTest::qWaitForWindowExposed(shown));
+    shown->move(window->frameGeometry().right() + 10, 0);
+    QTest::qWait(100);
+  }
+  QWidget* WidgetOf(const char* name, int16_t index = -1) {
+    return view.Widget(dialog->Controls().Item(name, index));
+  }
+  std::string TextOf(const char* name) {
+    return dialog->Controls().Item(name).Property("Text").ToText();
+  }
+
+  Form* dialog = nullptr;
+  QWidget* shown = nullptr;
 };
 
 TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
@@ -328,29 +353,17 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   const auto towns = Features();
   ASSERT_EQ(towns.size(), 40u);
 
-  QToolButton* button = LoadTheCommand();
-  ASSERT_TRUE(button);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }));
-  QTest::mouseClick(button, Qt::LeftButton);
-  Form* dialog = view.Find("frmGrafuna");
-  ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog, FindLoadedForm("frmGrafuna"));
-  ASSERT_TRUE(dialog->Visible());
-  QWidget* shown = view.Window(*dialog);
-  ASSERT_TRUE(shown && QTest::qWaitForWindowExposed(shown));
+  ASSERT_NO_FATAL_FAILURE(PressTheCommandsButton());
   EXPECT_EQ(shown->windowTitle(), "Create charts v 4.0");
-  // Beside the main window, as a person drags it, so that the map shows whole.
-  shown->move(window->frameGeometry().right() + 10, 0);
-  QTest::qWait(100);
-  auto widget = [&](const char* name, int16_t index = -1) {
-    return view.Widget(dialog->Controls().Item(name, index));
+  const auto widget = [this](const char* name, int16_t index = -1) {
+    return WidgetOf(name, index);
   };
 
   // The layer, chosen in the combo box's list.
   auto* layers = qobject_cast<QComboBox*>(widget("CmbLayers"));
   ASSERT_TRUE(layers);
   ChooseInList(layers, QString::fromStdString(layer));
-  EXPECT_EQ(dialog->Controls().Item("CmbLayers").Property("Text").ToText(), layer);
+  EXPECT_EQ(TextOf("CmbLayers"), layer);
 
   // Three fields, picked by a click and Ctrl-clicks on their rows, moved to the chart fields.
   auto* fields = qobject_cast<QTreeWidget*>(widget("LstFields"));
@@ -396,7 +409,7 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
     ASSERT_TRUE(languages->isVisible());
     ChooseInList(languages, QString::fromUtf8(l.language));
-    EXPECT_EQ(dialog->Controls().Item("CmbLanguage").Property("Text").ToText(), l.language);
+    EXPECT_EQ(TextOf("CmbLanguage"), l.language);
     EXPECT_EQ(shown->windowTitle().toStdString(), l.title);
     auto* ok = qobject_cast<QAbstractButton*>(widget("CmdOK", 0));
     ASSERT_TRUE(ok);
