@@ -2,7 +2,9 @@
 // chart fields, value labels and break marks on: creating the charts, refreshing them in
 // place (code -1), and a bare cursor pass that reads the same values. Prints, per size, the
 // time per feature of each, the ratios create/bare and refresh/create, and the peak memory
-// per chart; refresh must stay linear in the number of features.
+// per chart; refresh must stay linear in the number of features. Beside them stand the same
+// measures of the run as it was before it was made to copy less (kBefore), and a digest of
+// the charts made, which stays the same as long as the run's results do.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -21,6 +23,7 @@
 #include "engine/state.h"
 #include "platform/carto/map.h"
 #include "platform/runtime/vb.h"
+#include "platform/system/persist.h"
 
 // ---- Memory accounting: every allocation of the program, live bytes and their peak ---------
 
@@ -65,6 +68,31 @@ namespace {
 using namespace platform;
 
 const std::vector<std::string> kFields = {"F1", "F2", "F3", "F4", "F5"};
+
+// The run before it was made to copy less (each chart's symbol copied twice, a probe element
+// for each feature symbol, labels and break marks passing through the sub-layer, old charts
+// kept to the end of a refresh, interfaces found by dynamic casts), measured by this program
+// on the development machine, under the load the figures beside them met: microseconds per
+// feature (medians of three runs). Its charts had the digests printed now (1,000 features:
+// create 8b78ce743a6013c7, refresh 46772744024262f7).
+struct Before {
+  int features;
+  double create, refresh;
+};
+constexpr Before kBefore[] = {{1000, 47.9, 78.7}, {10000, 45.8, 93.4}, {100000, 51.8, 81.3}};
+
+// FNV-1a over the persisted bytes of every element of the sub-layer, in order: equal digests
+// mean equal charts, down to each double's bits.
+uint64_t Digest(const IGraphicsContainer& layer) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const auto& element : layer.Elements()) {
+    ObjectOutStream out;
+    out.WriteObject(element);
+    for (const uint8_t byte : out.Bytes()) hash = (hash ^ byte) * 1099511628211ull;
+  }
+  return hash;
+}
+std::map<std::string, uint64_t> digests;  // of the 1,000-feature world, by run kind
 
 // A map with one point layer of n features, installed as the engine's state.
 struct World {
@@ -173,6 +201,7 @@ void BM_Create(benchmark::State& state) {
   }
   Record("create", n, total / static_cast<double>(state.iterations()), before);
   if (!w.Charts() || w.Charts()->ElementCount() != n) state.SkipWithError("charts missing");
+  if (n == 1000 && w.Charts()) digests["create"] = Digest(*w.Charts());
 }
 
 void BM_Refresh(benchmark::State& state) {
@@ -192,6 +221,7 @@ void BM_Refresh(benchmark::State& state) {
   }
   Record("refresh", n, total / static_cast<double>(state.iterations()), before);
   if (!w.Charts() || w.Charts()->ElementCount() != n) state.SkipWithError("charts lost");
+  if (n == 1000 && w.Charts()) digests["refresh"] = Digest(*w.Charts());
 }
 
 void BM_BareCursor(benchmark::State& state) {
@@ -241,13 +271,13 @@ void Register() {
 }
 
 void PrintSummary() {
-  std::printf("\n%9s %14s %14s %14s %13s %15s %16s\n", "features", "create us/ft", "refresh us/ft",
+  std::printf("\n%9s %13s %14s %11s %12s %15s %13s\n", "features", "create us/ft", "refresh us/ft",
               "bare us/ft", "create/bare", "refresh/create", "peak B/chart");
   for (const int n : {1000, 10000, 100000}) {
     const auto create = results[{"create", n}], refresh = results[{"refresh", n}],
                bare = results[{"bare", n}];
     if (create.secondsPerFeature == 0) continue;
-    std::printf("%9d %14.2f %14.2f %14.3f %13.1f %15.2f %16.0f\n", n,
+    std::printf("%9d %13.2f %14.2f %11.3f %12.1f %15.2f %13.0f\n", n,
                 create.secondsPerFeature * 1e6, refresh.secondsPerFeature * 1e6,
                 bare.secondsPerFeature * 1e6, create.secondsPerFeature / bare.secondsPerFeature,
                 refresh.secondsPerFeature / create.secondsPerFeature, create.peakBytesPerChart);
@@ -257,6 +287,22 @@ void PrintSummary() {
   if (small > 0 && large > 0) {
     std::printf("refresh per feature, 100,000 against 1,000: %.2fx (linear when within 1.5x)\n",
                 large / small);
+  }
+
+  std::printf("\nagainst the run before (us/ft measured then; now/before)\n");
+  std::printf("%9s %14s %11s %15s %12s %22s\n", "features", "before create", "now/before",
+              "before refresh", "now/before", "before refresh/create");
+  for (const auto& before : kBefore) {
+    const auto create = results[{"create", before.features}];
+    const auto refresh = results[{"refresh", before.features}];
+    if (create.secondsPerFeature == 0) continue;
+    std::printf("%9d %14.1f %11.2f %15.1f %12.2f %22.2f\n", before.features, before.create,
+                create.secondsPerFeature * 1e6 / before.create, before.refresh,
+                refresh.secondsPerFeature * 1e6 / before.refresh, before.refresh / before.create);
+  }
+  for (const auto& [kind, digest] : digests) {
+    std::printf("digest of the charts after %s, 1,000 features: %016llx\n", kind.c_str(),
+                static_cast<unsigned long long>(digest));
   }
 }
 

@@ -134,6 +134,8 @@ void FrmGrafuna::CmdOK_Click() {
     line = 8;
     Plotvik::PlotviksGraphElement(layer, position, selectedOnly, refresh, fieldNames,
                                   pFieldsSymbolArray);
+    line = 9;
+    GraphicsLayersChanged();
   });
 }
 

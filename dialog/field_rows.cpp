@@ -119,6 +119,27 @@ void ChartFieldRows::SetSymbol(const std::vector<int32_t>& positions,
   }
 }
 
+bool ChartFieldRows::FollowFields(const std::function<int32_t(const std::string&)>& indexOf) {
+  std::vector<ChartFieldRow> kept;
+  kept.reserve(rows_.size());
+  bool changed = false;
+  for (const auto& row : rows_) {
+    const int32_t index = indexOf(row.field);
+    if (index < 0) {
+      changed = true;
+      continue;
+    }
+    ChartFieldRow next = row;
+    next.fieldIndex = static_cast<int16_t>(index);
+    // A row without a picture key keeps none.
+    if (!next.imageKey.empty()) next.imageKey = ImageKeyOf(next.fieldIndex);
+    changed = changed || next.fieldIndex != row.fieldIndex;
+    kept.push_back(std::move(next));
+  }
+  if (changed) rows_ = std::move(kept);
+  return changed;
+}
+
 void ChartFieldRows::Rearrange(std::vector<ChartFieldRow> rows) {
   std::vector<std::string> before, after;
   for (const auto& r : rows_) before.push_back(r.imageKey);

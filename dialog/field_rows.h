@@ -71,6 +71,12 @@ class ChartFieldRows {
   // The rows at the positions (from 0) take the one symbol, each with a picture of its own.
   void SetSymbol(const std::vector<int32_t>& positions,
                  const platform::Ref<platform::ISymbol>& symbol, const RowStyle& style);
+  // Follows the layer's fields after some of them were deleted: the rows of fields it no
+  // longer has go, and every other row takes its field's position now, with the picture key
+  // that goes with it; the rows keep their order, symbols, pictures and captions. `indexOf`
+  // gives a field's position, or -1 for a name the layer no longer has. False when nothing
+  // changed.
+  bool FollowFields(const std::function<int32_t(const std::string&)>& indexOf);
   void Clear() { rows_.clear(); }
   // The same rows (by picture key, each once) in a new order, each with its own legend
   // relation, symbol and picture, as a loaded legend gives them. Raises 5 when the rows are

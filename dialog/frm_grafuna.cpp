@@ -69,8 +69,8 @@ void FrmGrafuna::BindHandlers() {
 
   BindValueRangeHandlers();
   BindChartCommandHandlers();
-  // The handlers of the parameter and legend files, the page-layout legend and the rest of
-  // the tools tab come with those commands.
+  BindToolsAndLegend();
+  // The handlers of the parameter and legend files come with those commands.
 }
 
 // ---- Unload, hide --------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "dialog/field_rows.h"
+#include "dialog/page_legend.h"
 #include "engine/chart_dialog.h"
 #include "engine/legend_mapping.h"
 #include "language/message_texts.h"
@@ -295,6 +296,44 @@ class FrmGrafuna final : public platform::Form {
   void BindChartCommandHandlers();
 
   bool placementCaptionShown_ = false;
+
+  // ---- Tools tab and page-layout legend ---------------------------------------------------
+  //   tools_tab.cpp       graphics-layer files, field deletion, the mail link, the field
+  //                       dialogs' language
+  //   layout_legend.cpp   the legend on the page layout and its minimum and maximum switches
+ public:
+  // Puts a legend of the chart rows on the page layout, from the controls as they stand.
+  void CreateLegend();
+  // The map's graphics sub-layers changed (a chart run made or replaced one): the
+  // graphics-layer file dialog, when open, lists them again.
+  void GraphicsLayersChanged();
+
+ private:
+  void BindToolsAndLegend();
+  void CmdLoadGraphicsLayerFromFile_Click();
+  void CmdSaveGraphicsLayerToFile_Click();
+  void OpenGraphicsLayerFiles(int16_t workMode);
+  void CmdMultyFieldsDelete_Click();
+  // The field lists and the chart rows after the chosen layer's class lost fields: what it no
+  // longer has goes, and every entry takes its field's position now.
+  void FollowFieldsOf(const platform::FeatureClass& featureClass);
+  void CmdMailTo_Click();
+  void CmdCreateLegend_Click();
+  void ChkAddLegendMin_Click();
+  void ChkAddLegendMax_Click();
+  // Each suffix box enabled exactly when its check box is ticked; the load applies it too.
+  void ApplyLegendSuffixSwitches();
+  LegendSettings ReadLegendSettings();
+
+  // The field dialogs read this dialog's Language for as long as it lives.
+  class LanguageSeam {
+   public:
+    explicit LanguageSeam(FrmGrafuna& form);
+    ~LanguageSeam();
+    LanguageSeam(const LanguageSeam&) = delete;
+    LanguageSeam& operator=(const LanguageSeam&) = delete;
+  };
+  LanguageSeam languageSeam_{*this};
 
   // ---- Parameter files and legend files ------------------------------------------------
   // parameter_files.cpp

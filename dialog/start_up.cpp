@@ -26,6 +26,7 @@ constexpr std::string_view kEnglish = "English";
 // ---- Load ---------------------------------------------------------------------------------
 
 void FrmGrafuna::Form_Load() {
+  ApplyLegendSuffixSwitches();
   // Each phase has its own trap and report: a failure listing the layers still leaves the
   // symbols, the language, both message tables and the default values in place.
   // A reload starts from the design's placement caption again.

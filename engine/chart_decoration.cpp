@@ -8,30 +8,27 @@ namespace Plotvik {
 
 using namespace platform;
 
-void SetUpLeader(MarkerElement& chart, const Ref<BarChartSymbol>& symbol,
-                 const Point& featureAnchor, bool refresh, double tolerance,
-                 const ChartSettings& settings) {
+void SetUpLeader(const Ref<BarChartSymbol>& symbol, const Point& featureAnchor, bool refresh,
+                 double tolerance, const ChartSettings& settings) {
+  // The callout is changed where it stands, on the symbol that the chart element then takes.
   if (settings.ShowLeader && refresh) {
-    // The refreshed chart keeps a leader of the dialog's line back to its feature.
-    const auto kept = symbol->Background();
-    symbol->SetBackground(nullptr);
-    try {
-      const auto callout = Cast<ILineCallout>(kept);
-      callout->SetAnchorPoint(New<Point>(featureAnchor));
-      callout->SetLeaderLine(settings.LeaderLineSymbol);
-    } catch (...) {
-      // A chart without a callout simply has no leader.
+    // The refreshed chart keeps a leader of the dialog's line back to its feature; a chart
+    // without a callout simply has no leader.
+    if (const auto callout = As<ILineCallout>(symbol->BackgroundRef())) {
+      try {
+        callout->SetAnchorPoint(New<Point>(featureAnchor));
+        callout->SetLeaderLine(settings.LeaderLineSymbol);
+      } catch (...) {
+      }
     }
-    symbol->SetBackground(kept);
   } else if (settings.ShowLeader) {
     CreateLeader(symbol, settings.LeaderWidth, settings.LeaderColor, 3.0, tolerance,
                  settings.LeaderLineSymbol);
-    if (const auto background = symbol->Background()) {
+    if (const auto& background = symbol->BackgroundRef()) {
       // Another kind of background is a fault of the symbol and stops the chart.
       const auto callout = Cast<ILineCallout>(background);
       try {
         callout->SetAnchorPoint(New<Point>(featureAnchor));
-        symbol->SetBackground(callout);
       } catch (...) {
         // Without its anchor the callout draws no leader.
       }
@@ -39,7 +36,6 @@ void SetUpLeader(MarkerElement& chart, const Ref<BarChartSymbol>& symbol,
   } else {
     symbol->SetBackground(nullptr);
   }
-  chart.SetSymbol(symbol);
 }
 
 bool HasValueLabel(double value, const ChartSettings& settings) {
@@ -72,10 +68,9 @@ BreakMarkPlace PlaceBreakMark(const BarChartGeometry& geometry, size_t bar, bool
   return place;
 }
 
-void AddLabelsAndBreakMarks(IGraphicsContainer& container, const Ref<IGroupElement>& group,
-                            const BarChartSymbol& symbol, const Point& at,
+void AddLabelsAndBreakMarks(GroupElement& group, const BarChartSymbol& symbol, const Point& at,
                             const DisplayTransformation& transformation, const ChartValues& values,
-                            const ChartSettings& settings, std::vector<Ref<IElement>>& made) {
+                            const ChartSettings& settings) {
   const BarChartGeometry geometry = symbol.Geometry(transformation, at);
   const bool display3D = settings.Params.Display3D;
   const double depthLength = transformation.FromPoints(settings.Params.Thickness);
@@ -83,19 +78,14 @@ void AddLabelsAndBreakMarks(IGraphicsContainer& container, const Ref<IGroupEleme
     const double value = values.values[j];
     if (HasValueLabel(value, settings)) {
       const ValueLabelPlace place = PlaceValueLabel(geometry, j);
-      Ref<IElement> label =
-          CreateTextElement(values.labels.at(j), container, place.x, place.y,
-                            settings.LabelTextSymbol, HAlign::Center, place.vertical);
-      made.push_back(label);
-      container.MoveElementToGroup(label, group);
+      group.AddElement(MakeTextElement(values.labels.at(j), place.x, place.y,
+                                       settings.LabelTextSymbol, HAlign::Center, place.vertical));
     }
     if (HasBreakMark(value, values.upper, values.lower)) {
       const BreakMarkPlace place = PlaceBreakMark(geometry, j, display3D, depthLength);
-      Ref<IElement> mark = DrawZigZag(place.height, place.width, place.x, place.y, container,
-                                      place.tail, place.tailLength, settings.ZigZagLineSymbol);
-      if (!mark) continue;  // DrawZigZag has shown its message
-      made.push_back(mark);
-      container.MoveElementToGroup(mark, group);
+      auto mark = MakeZigZag(place.height, place.width, place.x, place.y, place.tail,
+                             place.tailLength, settings.ZigZagLineSymbol);
+      if (mark) group.AddElement(mark);  // else MakeZigZag has shown its message
     }
   }
 }

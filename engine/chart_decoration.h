@@ -4,23 +4,20 @@
 // Positions come from the chart symbol's own geometry, the one computation that also gives its
 // bounds and its drawing.
 
-#include <vector>
-
 #include "engine/chart_settings.h"
 #include "engine/chart_values.h"
 #include "platform/carto/graphics.h"
 
 namespace Plotvik {
 
-// Sets up the leader callout of the chart symbol and sets the symbol on the chart element:
+// Sets up the leader callout of the chart symbol, before the chart element takes it:
 // - leaders on, creating: CreateLeader with the settings' width, colour and leader line, gap
 //   3 points and `tolerance`, then the callout anchored at `featureAnchor`;
 // - leaders on, refreshing: the callout re-anchored and given the leader line (its width,
 //   colour, gap and tolerance untouched);
 // - leaders off: the background removed.
 // The anchoring and leader-line calls may fail without stopping the chart.
-void SetUpLeader(platform::MarkerElement& chart,
-                 const platform::Ref<platform::BarChartSymbol>& symbol,
+void SetUpLeader(const platform::Ref<platform::BarChartSymbol>& symbol,
                  const platform::Point& featureAnchor, bool refresh, double tolerance,
                  const ChartSettings& settings);
 
@@ -48,14 +45,11 @@ ValueLabelPlace PlaceValueLabel(const platform::BarChartGeometry& geometry, size
 BreakMarkPlace PlaceBreakMark(const platform::BarChartGeometry& geometry, size_t bar,
                               bool display3D, double depthLength);
 
-// Adds the value labels and break marks of a chart drawn with `symbol` at `at`, bar by bar
-// (label before break mark), each made in the container and moved into the group. Every
-// element made is also appended to `made`, so that a failure can take them back.
-void AddLabelsAndBreakMarks(platform::IGraphicsContainer& container,
-                            const platform::Ref<platform::IGroupElement>& group,
-                            const platform::BarChartSymbol& symbol, const platform::Point& at,
+// Adds the value labels and break marks of a chart drawn with `symbol` at `at` to its group,
+// bar by bar (label before break mark).
+void AddLabelsAndBreakMarks(platform::GroupElement& group, const platform::BarChartSymbol& symbol,
+                            const platform::Point& at,
                             const platform::DisplayTransformation& transformation,
-                            const ChartValues& values, const ChartSettings& settings,
-                            std::vector<platform::Ref<platform::IElement>>& made);
+                            const ChartValues& values, const ChartSettings& settings);
 
 }  // namespace Plotvik

@@ -12,32 +12,40 @@ namespace Plotvik {
 
 using namespace platform;
 
-Ref<ITextElement> CreateTextElement(const std::string& text, IGraphicsContainer& container,
-                                    double x, double y, const Ref<ITextSymbol>& symbol,
-                                    HAlign horizontal, VAlign vertical) {
-  auto element = New<TextElement>();
-  auto point = New<Point>();
+Ref<TextElement> MakeTextElement(const std::string& text, double x, double y,
+                                 const Ref<ITextSymbol>& symbol, HAlign horizontal,
+                                 VAlign vertical) {
   // Set on the caller's symbol itself: the chart run's next labels start from these.
   symbol->SetHorizontalAlignment(horizontal);
   symbol->SetVerticalAlignment(vertical);
+  auto element = New<TextElement>(symbol);
   element->SetText(text);
   element->SetScaleText(true);
-  element->SetSymbol(symbol);
-  point->PutCoords(x, y);
-  element->SetGeometry(point);
+  element->TakeGeometry(New<Point>(x, y));
+  return element;
+}
+
+Ref<ITextElement> CreateTextElement(const std::string& text, IGraphicsContainer& container,
+                                    double x, double y, const Ref<ITextSymbol>& symbol,
+                                    HAlign horizontal, VAlign vertical) {
+  auto element = MakeTextElement(text, x, y, symbol, horizontal, vertical);
   container.AddElement(element, 0);
+  return element;
+}
+
+Ref<LineElement> MakeLineElement(const VertexTable& vertices, const Ref<ILineSymbol>& lineSymbol) {
+  auto element = New<LineElement>(lineSymbol);
+  auto polyline = New<Polyline>();
+  for (size_t i = 1; i < vertices.size(); ++i)
+    polyline->AddSegment(
+        Line(Point(vertices[i - 1][0], vertices[i - 1][1]), Point(vertices[i][0], vertices[i][1])));
+  element->TakeGeometry(std::move(polyline));
   return element;
 }
 
 Ref<ILineElement> CreateLineElement(IGraphicsContainer& container, const VertexTable& vertices,
                                     const Ref<ILineSymbol>& lineSymbol) {
-  auto element = New<LineElement>();
-  element->SetSymbol(lineSymbol);
-  auto polyline = New<Polyline>();
-  for (size_t i = 1; i < vertices.size(); ++i)
-    polyline->AddSegment(
-        Line(Point(vertices[i - 1][0], vertices[i - 1][1]), Point(vertices[i][0], vertices[i][1])));
-  element->SetGeometry(polyline);
+  auto element = MakeLineElement(vertices, lineSymbol);
   container.AddElement(element, 0);
   return element;
 }
@@ -56,14 +64,32 @@ VertexTable ZigZagVertices(double h, double w, double x, double y, bool tail, do
   return vertices;
 }
 
-Ref<ILineElement> DrawZigZag(double h, double w, double x, double y, IGraphicsContainer& container,
-                             bool tail, double tailLength, const Ref<ILineSymbol>& lineSymbol) {
+namespace {
+
+// The break mark, added to the container when there is one; on a failure the message, and
+// empty.
+Ref<LineElement> ZigZag(double h, double w, double x, double y, IGraphicsContainer* container,
+                        bool tail, double tailLength, const Ref<ILineSymbol>& lineSymbol) {
   try {
-    return CreateLineElement(container, ZigZagVertices(h, w, x, y, tail, tailLength), lineSymbol);
+    auto mark = MakeLineElement(ZigZagVertices(h, w, x, y, tail, tailLength), lineSymbol);
+    if (container) container->AddElement(mark, 0);
+    return mark;
   } catch (...) {
     UserServices()->MsgBox("ZigZag error", msgbox::Exclamation | msgbox::OKOnly, "DrawZigZag");
     return nullptr;
   }
+}
+
+}  // namespace
+
+Ref<ILineElement> DrawZigZag(double h, double w, double x, double y, IGraphicsContainer& container,
+                             bool tail, double tailLength, const Ref<ILineSymbol>& lineSymbol) {
+  return ZigZag(h, w, x, y, &container, tail, tailLength, lineSymbol);
+}
+
+Ref<LineElement> MakeZigZag(double h, double w, double x, double y, bool tail, double tailLength,
+                            const Ref<ILineSymbol>& lineSymbol) {
+  return ZigZag(h, w, x, y, nullptr, tail, tailLength, lineSymbol);
 }
 
 Ref<Point> GetCenterPoint(const Ref<IGeometry>& shape) {
@@ -71,11 +97,16 @@ Ref<Point> GetCenterPoint(const Ref<IGeometry>& shape) {
   return shape->GetEnvelope()->LabelPoint();
 }
 
-void SetElementProperties(const Ref<IElement>& element, const std::vector<std::string>& names,
-                          const std::vector<Variant>& values) {
+Ref<PropertySet> MakeChartData(const std::vector<std::string>& names,
+                               const std::vector<Variant>& values) {
   auto properties = New<PropertySet>();
   properties->SetProperties(names, values);
-  Cast<IElementProperties>(element)->SetCustomProperty(Variant(properties));
+  return properties;
+}
+
+void SetElementProperties(const Ref<IElement>& element, const std::vector<std::string>& names,
+                          const std::vector<Variant>& values) {
+  Cast<IElementProperties>(element)->SetCustomProperty(Variant(MakeChartData(names, values)));
 }
 
 bool GetElementProperties(const Ref<IElement>& element, std::vector<std::string>& names,
@@ -108,8 +139,7 @@ Ref<IElement> FindElementByName(const std::string& name, IGraphicsContainer& lay
 
 std::array<double, 2> ZeroLineAnchor(const Envelope& bounds, double lower, double upper) {
   const double k = lower != upper ? (0 - lower) / (upper - lower) : 1;
-  auto lowerLeft = bounds.LowerLeft();
-  return {lowerLeft->X(), bounds.Height() * k + lowerLeft->Y()};
+  return {bounds.XMin(), bounds.Height() * k + bounds.YMin()};
 }
 
 bool GetX0Y0(const Ref<IElement>& element, const Ref<Envelope>& bounds,
@@ -117,21 +147,21 @@ bool GetX0Y0(const Ref<IElement>& element, const Ref<Envelope>& bounds,
   int32_t line = 0;
   try {
     line = 10;
-    std::vector<std::string> names;
-    std::vector<Variant> values;
-    if (GetElementProperties(element, names, values)) {
+    const Variant& custom = Cast<IElementProperties>(element)->CustomProperty();
+    const auto data = custom.IsObject() ? As<IPropertySet>(custom.AsObject()) : nullptr;
+    if (data) {
       line = 20;
-      double vmax = 0, vmin = 0;  // a missing key counts as 0
-      for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
-        if (EqualsIgnoreCase(names[i], kVmaxKey)) vmax = values[i].ToDouble();
-        if (EqualsIgnoreCase(names[i], kVminKey)) vmin = values[i].ToDouble();
-      }
+      // Names of a property set are unique, letter case ignored; a missing key counts as 0.
+      const auto extreme = [&data](std::string_view key) {
+        const Variant value = data->GetProperty(key);
+        return value.IsEmpty() ? 0.0 : value.ToDouble();
+      };
+      const double vmax = extreme(kVmaxKey), vmin = extreme(kVminKey);
       line = 30;
       anchor = ZeroLineAnchor(*bounds, vmin, vmax);
     } else {
       line = 40;
-      auto lowerLeft = bounds->LowerLeft();
-      anchor = {lowerLeft->X(), lowerLeft->Y()};
+      anchor = {bounds->XMin(), bounds->YMin()};
     }
     return true;
   } catch (...) {

@@ -7,21 +7,29 @@
 #include <vector>
 
 #include "platform/carto/graphics.h"
+#include "platform/system/property_set.h"
 
 namespace Plotvik {
 
 // One row per vertex: x, y in map units.
 using VertexTable = std::vector<std::array<double, 2>>;
 
-// A text element at (x, y) added to the container. The alignments are set on the given
-// symbol itself, which keeps them.
+// A text element at (x, y), in no container. The alignments are set on the given symbol
+// itself, which keeps them.
+platform::Ref<platform::TextElement> MakeTextElement(
+    const std::string& text, double x, double y, const platform::Ref<platform::ITextSymbol>& symbol,
+    platform::HAlign horizontal, platform::VAlign vertical);
+// The same text element, added to the container.
 platform::Ref<platform::ITextElement> CreateTextElement(
     const std::string& text, platform::IGraphicsContainer& container, double x, double y,
     const platform::Ref<platform::ITextSymbol>& symbol, platform::HAlign horizontal,
     platform::VAlign vertical);
 
 // A line element through the vertices (n rows give n - 1 segments) in the given line symbol
-// (the dialog's break-mark symbol), added to the container.
+// (the dialog's break-mark symbol), in no container.
+platform::Ref<platform::LineElement> MakeLineElement(
+    const VertexTable& vertices, const platform::Ref<platform::ILineSymbol>& lineSymbol);
+// The same line element, added to the container.
 platform::Ref<platform::ILineElement> CreateLineElement(
     platform::IGraphicsContainer& container, const VertexTable& vertices,
     const platform::Ref<platform::ILineSymbol>& lineSymbol);
@@ -35,11 +43,18 @@ VertexTable ZigZagVertices(double h, double w, double x, double y, bool tail, do
 platform::Ref<platform::ILineElement> DrawZigZag(
     double h, double w, double x, double y, platform::IGraphicsContainer& container, bool tail,
     double tailLength, const platform::Ref<platform::ILineSymbol>& lineSymbol);
+// The same break mark, in no container.
+platform::Ref<platform::LineElement> MakeZigZag(
+    double h, double w, double x, double y, bool tail, double tailLength,
+    const platform::Ref<platform::ILineSymbol>& lineSymbol);
 
 // Where a feature's chart is anchored: an area's label point, else the label point of the
 // shape's envelope.
 platform::Ref<platform::Point> GetCenterPoint(const platform::Ref<platform::IGeometry>& shape);
 
+// A new property set of the names and values, paired by index: what a chart stores.
+platform::Ref<platform::PropertySet> MakeChartData(const std::vector<std::string>& names,
+                                                   const std::vector<platform::Variant>& values);
 // Stores the names and values as the element's custom property (a new property set).
 void SetElementProperties(const platform::Ref<platform::IElement>& element,
                           const std::vector<std::string>& names,

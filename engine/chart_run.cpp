@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/chart_data.h"
@@ -49,62 +51,86 @@ bool IsChart(const Ref<IElement>& element) {
 class ChartIndex {
  public:
   void Build(const IGraphicsContainer& layer) {
+    // Grown once: growing step by step while the old charts' parts are freed makes the
+    // allocator sweep its free lists at every step.
+    const auto count = static_cast<size_t>(layer.ElementCount());
+    charts_.reserve(count);
+    links_.reserve(count);
+    byKey_.reserve(count);
     for (const auto& element : layer.Elements()) {
       const size_t entry = charts_.size();
       charts_.push_back({element, false});
       bool keyed = false;
-      if (const auto group = As<IGroupElement>(element)) {
-        for (int32_t i = 0; i < group->ElementCount(); ++i)
-          keyed = Add(group->Element(i), entry) || keyed;
+      if (const auto* group = AsPointer<const GroupElement>(element.get())) {
+        for (const auto& member : group->Members()) keyed = Add(*member, entry) || keyed;
+      } else if (const auto other = As<IGroupElement>(element)) {
+        for (int32_t i = 0; i < other->ElementCount(); ++i)
+          keyed = Add(*other->Element(i), entry) || keyed;
       } else {
-        keyed = Add(element, entry);
+        keyed = Add(*element, entry);
       }
-      if (!keyed && IsChart(element)) unkeyed_.push_back(element);
+      if (keyed) continue;
+      charts_.pop_back();  // no key finds it
+      if (IsChart(element)) unkeyed_.push_back(element);
     }
   }
   // The charts without a key, which no feature can find again.
   const std::vector<Ref<IElement>>& Unkeyed() const { return unkeyed_; }
+  void ForgetUnkeyed() { unkeyed_ = {}; }
   // The first chart of that key not replaced yet, or empty. Features of the same key thus
   // take the old charts of that key one by one.
   Ref<IElement> Find(const std::string& key) {
     if (key.empty()) return nullptr;
     const auto it = byKey_.find(key);
     if (it == byKey_.end()) return nullptr;
-    Charts& charts = it->second;
-    while (charts.next < charts.entries.size() && charts_[charts.entries[charts.next]].replaced) {
-      ++charts.next;
-    }
-    return charts.next < charts.entries.size() ? charts_[charts.entries[charts.next]].element
-                                               : nullptr;
+    size_t& first = it->second.first;
+    while (first != kEnd && charts_[links_[first].chart].replaced) first = links_[first].next;
+    return first != kEnd ? charts_[links_[first].chart].element : nullptr;
   }
-  // Marks the chart that Find gave for the key as replaced.
+  // Marks the chart that Find gave for the key as replaced, and lets it go: freed as soon as
+  // it leaves the sub-layer, its memory serves the charts that follow.
   void MarkReplaced(const std::string& key) {
     const auto it = byKey_.find(key);
-    if (it == byKey_.end()) return;
-    const Charts& charts = it->second;
-    if (charts.next < charts.entries.size()) charts_[charts.entries[charts.next]].replaced = true;
+    if (it == byKey_.end() || it->second.first == kEnd) return;
+    Chart& chart = charts_[links_[it->second.first].chart];
+    chart.replaced = true;
+    chart.element = nullptr;
   }
 
  private:
+  static constexpr size_t kEnd = SIZE_MAX;
   // Files the chart under the element's name; false when it has none.
-  bool Add(const Ref<IElement>& element, size_t entry) {
-    const auto properties = As<IElementProperties>(element);
+  bool Add(const IElement& element, size_t entry) {
+    const auto* properties = AsPointer<const IElementProperties>(&element);
     if (!properties || properties->Name().empty()) return false;
-    auto& entries = byKey_[properties->Name()].entries;
-    // A group with several members of one name is one chart of that key.
-    if (entries.empty() || entries.back() != entry) entries.push_back(entry);
+    const auto [it, added] =
+        byKey_.try_emplace(properties->Name(), Key{links_.size(), links_.size()});
+    Key& key = it->second;
+    if (!added) {
+      // A group with several members of one name is one chart of that key.
+      if (links_[key.last].chart == entry) return true;
+      links_[key.last].next = links_.size();
+      key.last = links_.size();
+    }
+    links_.push_back({entry, kEnd});
     return true;
   }
   struct Chart {
     Ref<IElement> element;
     bool replaced;
   };
-  struct Charts {
-    std::vector<size_t> entries;  // into charts_, in container order
-    size_t next = 0;              // entries before it are replaced
+  // The charts of one key, in container order, as a list through links_.
+  struct Link {
+    size_t chart;  // into charts_
+    size_t next;   // the key's next link, or kEnd
+  };
+  struct Key {
+    size_t first;  // links before it are replaced
+    size_t last;
   };
   std::vector<Chart> charts_;
-  std::unordered_map<std::string, Charts> byKey_;
+  std::vector<Link> links_;
+  std::unordered_map<std::string, Key> byKey_;
   std::vector<Ref<IElement>> unkeyed_;
 };
 
@@ -147,32 +173,29 @@ struct Run {
   std::vector<int32_t> fieldIndexes;
   int32_t keyIndex = -1;
 
-  std::vector<Ref<IElement>> made;  // what the feature in hand put into the container
-  Ref<BarChartSymbol> lastSymbol;   // of the last chart made
+  Ref<BarChartSymbol> lastSymbol;  // of the last chart made
   Ref<IGeoFeatureLayer> layerFileCopy;
   int64_t withoutShape = 0, withoutMarker = 0, withNullKey = 0;
 };
 
-// The bounds of a marker symbol drawn at a geometry, measured on a probe element that never
-// enters a container.
-Envelope MarkerBounds(const Ref<IGeometry>& at, const Ref<IMarkerSymbol>& symbol,
-                      const IDisplay& display) {
-  auto probe = New<MarkerElement>();
-  probe->SetGeometry(at);
-  probe->SetSymbol(symbol);
+// What a marker element of the symbol at the point covers: its bounds, without the element.
+Envelope BoundsAt(const IMarkerSymbol& symbol, const Point& at,
+                  const DisplayTransformation& transformation) {
   Envelope bounds;
-  probe->QueryBounds(display, bounds);
+  bounds.SetEmpty();
+  if (!at.IsEmpty()) symbol.QueryBoundary(transformation, at, bounds);
   return bounds;
 }
 
-// One feature's chart as the run builds it, step by step.
+// One feature's chart as the run builds it, step by step. The chart element is made last,
+// with its symbol whole.
 struct FeatureChart {
   ChartValues values;
   Ref<BarChartSymbol> symbol;
   Ref<IMarkerSymbol> featureSymbol;  // empty when the renderer gives no marker symbol
   Ref<Point> anchor;                 // the feature's anchor point
   std::string key;
-  Ref<MarkerElement> element;
+  Ref<PropertySet> data;  // the chart's stored data
   std::array<double, 2> offset{0, 0};
   Ref<IElement> replaced;  // the old chart of the key in the chart sub-layer, or empty
   Ref<GroupElement> group;
@@ -180,27 +203,40 @@ struct FeatureChart {
 
 // The offset that puts the new chart's zero line on the old chart's anchor: the left edge of
 // its bounds, at the height where its zero line was drawn (the stored extents give that height
-// only for a chart drawn flat and unclamped). The old chart is measured on a copy of its
-// symbol without its background, so that it keeps its leader; false when its anchor cannot be
-// found.
+// only for a chart drawn flat and unclamped). The old chart is measured without its
+// background, so that it keeps its leader; false when its anchor cannot be found.
 bool OffsetToOldAnchor(const Run& run, const Envelope& chartBounds, const FeatureChart& chart,
                        const Ref<IElement>& oldChart, std::array<double, 2>& offset) {
   const auto oldMarker = OldMarker(oldChart);
   if (!oldMarker) return false;
-  const auto oldSymbol = oldMarker->Symbol();
-  if (const auto background = As<IMarkerBackgroundSupport>(oldSymbol)) {
-    background->SetBackground(nullptr);
+  const DisplayTransformation& t = *run.transformation;
+  std::optional<double> oldZeroY;
+  Ref<Envelope> oldBounds;
+  const auto oldElement = As<MarkerElement>(oldMarker);
+  const auto* oldPoint =
+      oldElement ? AsPointer<const Point>(oldElement->GeometryRef().get()) : nullptr;
+  const auto* oldChartSymbol =
+      oldElement ? AsPointer<const BarChartSymbol>(oldElement->SymbolRef().get()) : nullptr;
+  if (oldPoint && oldChartSymbol) {
+    // A bar chart's own geometry gives its bounds without a background; its zero line runs
+    // through its point.
+    oldBounds = New<Envelope>(oldChartSymbol->Geometry(t, *oldPoint).bounds);
+    oldZeroY = oldPoint->Y();
+  } else {
+    const auto oldSymbol = oldMarker->Symbol();
+    if (const auto background = As<IMarkerBackgroundSupport>(oldSymbol)) {
+      background->SetBackground(nullptr);
+    }
+    const auto at = As<Point>(oldMarker->Geometry());
+    oldBounds = New<Envelope>(at ? BoundsAt(*oldSymbol, *at, t) : Envelope());
   }
-  const auto oldPoint = oldMarker->Geometry();
-  const auto oldBounds = New<Envelope>(MarkerBounds(oldPoint, oldSymbol, *run.display));
-  std::array<double, 2> oldAnchor{}, newAnchor{};
+  std::array<double, 2> oldAnchor{};
   if (!GetX0Y0(oldMarker, oldBounds, oldAnchor)) return false;
-  newAnchor = ZeroLineAnchor(chartBounds, chart.values.lower, chart.values.upper);
-  const auto oldChartSymbol = As<BarChartSymbol>(oldSymbol);
-  const auto oldAt = As<Point>(oldPoint);
-  if (oldChartSymbol && oldAt) {
-    oldAnchor[1] = oldChartSymbol->Geometry(*run.transformation, *oldAt).zeroY;
-    newAnchor[1] = chart.symbol->Geometry(*run.transformation, *chart.anchor).zeroY;
+  std::array<double, 2> newAnchor =
+      ZeroLineAnchor(chartBounds, chart.values.lower, chart.values.upper);
+  if (oldZeroY) {
+    oldAnchor[1] = *oldZeroY;
+    newAnchor[1] = chart.anchor->Y();
   }
   offset = {oldAnchor[0] - newAnchor[0], oldAnchor[1] - newAnchor[1]};
   return true;
@@ -253,14 +289,11 @@ bool ReadChart(Run& run, const Feature& feature, FeatureChart& chart) {
   return true;
 }
 
-// Placement: the chart element at the feature's anchor, named by its key and carrying its
-// data, moved onto the old chart's anchor or by the offset of the position code.
+// Placement: the chart's name (its key) and stored data, and its offset: onto the old chart's
+// anchor or by the position code.
 void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
   run.line = 208;
   chart.anchor = GetCenterPoint(feature.ShapeRef());
-  chart.element = New<MarkerElement>();
-  chart.element->SetGeometry(chart.anchor);
-  chart.element->SetSymbol(chart.symbol);
 
   run.line = 209;
   if (run.keyIndex >= 0) {
@@ -271,9 +304,8 @@ void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
       chart.key = keyValue.ToText();
     }
   }
-  chart.element->SetName(chart.key);
   run.line = 210;
-  SetElementProperties(chart.element, run.names, run.values);
+  chart.data = MakeChartData(run.names, run.values);
 
   run.line = 211;
   Ref<IElement> oldChart;
@@ -284,11 +316,10 @@ void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
   }
 
   run.line = 214;
-  Envelope chartBounds;
-  chart.element->QueryBounds(*run.display, chartBounds);
-  const Envelope symbolBox = chart.featureSymbol
-                                 ? MarkerBounds(chart.anchor, chart.featureSymbol, *run.display)
-                                 : Envelope();
+  const DisplayTransformation& t = *run.transformation;
+  const Envelope chartBounds = BoundsAt(*chart.symbol, *chart.anchor, t);
+  const Envelope symbolBox =
+      chart.featureSymbol ? BoundsAt(*chart.featureSymbol, *chart.anchor, t) : Envelope();
 
   run.line = 215;
   const bool onOldAnchor = run.refresh && run.position < 0 && oldChart &&
@@ -296,23 +327,26 @@ void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
   if (!onOldAnchor) {
     chart.offset = GetChartOffset(symbolBox, chartBounds, run.position, run.settings.LabelDistance);
   }
-  run.line = 216;
-  chart.element->Move(chart.offset[0], chart.offset[1]);
 }
 
-// Decoration: the chart element moved into its group, its leader, value labels and break
-// marks.
+// Decoration: the leader on the chart symbol, then the chart element at its place, named and
+// carrying its data, first in its group, followed by the value labels and break marks.
 void DecorateChart(Run& run, FeatureChart& chart) {
   run.line = 220;
   chart.group = New<GroupElement>();
-  run.chartLayer->MoveElementToGroup(chart.element, chart.group);
 
   run.line = 221;
-  SetUpLeader(*chart.element, chart.symbol, *chart.anchor, run.refresh, run.tolerance,
-              run.settings);
-  const Point at(chart.anchor->X() + chart.offset[0], chart.anchor->Y() + chart.offset[1]);
-  AddLabelsAndBreakMarks(*run.chartLayer, chart.group, *chart.symbol, at, *run.transformation,
-                         chart.values, run.settings, run.made);
+  SetUpLeader(chart.symbol, *chart.anchor, run.refresh, run.tolerance, run.settings);
+  auto at = New<Point>(*chart.anchor);
+  at->Move(chart.offset[0], chart.offset[1]);
+  const Point where = *at;
+  auto element = New<MarkerElement>(chart.symbol);
+  element->TakeGeometry(std::move(at));
+  element->SetName(chart.key);
+  element->SetCustomProperty(Variant(chart.data));
+  chart.group->AddElement(element);
+  AddLabelsAndBreakMarks(*chart.group, *chart.symbol, where, *run.transformation, chart.values,
+                         run.settings);
 }
 
 // Replacement: the old chart of the key gives way to the whole new group.
@@ -334,16 +368,6 @@ void ChartFeature(Run& run, const Feature& feature) {
   PlaceChart(run, feature, chart);
   DecorateChart(run, chart);
   ReplaceChart(run, chart);
-}
-
-// Takes back what a failed feature put into the container.
-void TakeBack(Run& run) {
-  for (const auto& element : run.made) {
-    if (run.chartLayer && run.chartLayer->Contains(element.get())) {
-      run.chartLayer->DeleteElement(element);
-    }
-  }
-  run.made.clear();
 }
 
 // The chart layer file: a copy of the source layer drawn by a chart renderer with the last
@@ -429,6 +453,7 @@ void Chart(Run& run) {
     run.charts.Build(*run.chartLayer);
     // A chart without a key cannot be matched to its feature: it gives way to the new one.
     for (const auto& chart : run.charts.Unkeyed()) run.chartLayer->DeleteElement(chart);
+    run.charts.ForgetUnkeyed();
     if (run.position == kPlaceOverOldChartLayer && run.oldChartLayer)
       run.oldCharts.Build(*run.oldChartLayer);
   }
@@ -438,14 +463,10 @@ void Chart(Run& run) {
   if (const auto geoLayer = As<IGeoFeatureLayer>(run.layer)) run.renderer = geoLayer->Renderer();
 
   run.line = 108;
+  // A feature's group enters the sub-layer only when it is whole: a failure leaves nothing of
+  // that feature behind.
   for (auto feature = cursor->NextFeature(); feature; feature = cursor->NextFeature()) {
-    try {
-      ChartFeature(run, *feature);
-    } catch (...) {
-      TakeBack(run);
-      throw;
-    }
-    run.made.clear();
+    ChartFeature(run, *feature);
     run.line = 108;
   }
 

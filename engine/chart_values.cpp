@@ -24,6 +24,7 @@ ChartValues ComputeChartValues(const std::vector<Variant>& raw, const ChartSetti
   ChartValues chart;
   chart.bars.reserve(raw.size());
   chart.values.reserve(raw.size());
+  if (settings.LabelDiagramm) chart.labels.reserve(raw.size());
   double runningMax = 0, runningMin = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
     double value, bar;

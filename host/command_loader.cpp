@@ -119,51 +119,61 @@ std::vector<Ref<ICommand>> CreateCommands(
   return commands;
 }
 
+LoadedCommands LoadCommands(const Ref<Application>& app, const std::string& libraryPath,
+                            const std::string& registryFile, std::ostream* log) {
+  namespace fs = std::filesystem;
+  const std::string library = fs::absolute(libraryPath).lexically_normal().string();
+  if (fs::path(registryFile).has_parent_path())
+    fs::create_directories(fs::path(registryFile).parent_path());
+  Registry::SetPath(registryFile);
+  LoadedCommands loaded;
+  loaded.libraries.push_back(std::make_unique<ComponentLibrary>(library));
+  const bool registered = IsRegistered(Registry::Read(), kCommandCategory, library);
+  if (!registered) loaded.libraries.front()->RegisterServer();
+  if (log) {
+    *log << "command library " << library << ": registered " << (registered ? "" : "now ") << "in "
+         << registryFile << "\n";
+  }
+  loaded.commands = CreateCommands(Registry::Read(), kCommandCategory, loaded.libraries);
+  if (loaded.commands.empty())
+    Raise(kErrCantCreateObject, kSource,
+          "The registry holds no command of the category " + std::string(kCommandCategory));
+  for (const auto& command : loaded.commands) command->OnCreate(app);
+  return loaded;
+}
+
+bool ShowButton(std::ostream& out, ICommand& command, const std::string& outputFolder) {
+  namespace fs = std::filesystem;
+  out << "command \"" << command.Name() << "\" (" << command.Category() << "): caption \""
+      << command.Caption() << "\", tool tip \"" << command.Tooltip() << "\", "
+      << (command.Enabled() ? "enabled" : "disabled") << "\n";
+  const auto bitmap = As<StdPicture>(PictureFromHandle(command.Bitmap()));
+  if (!bitmap) {
+    out << "FAILED: the command has no button bitmap\n";
+    return false;
+  }
+  const auto png = fs::path(outputFolder) / (FileNameOf(command.Name()) + "_button.png");
+  bitmap->Image().SavePng(png.string());
+  out << "wrote " << png.string() << " (" << bitmap->Width() << " x " << bitmap->Height()
+      << " pixels)\n";
+  return true;
+}
+
 bool ShowCommands(std::ostream& out, const Ref<Application>& app, const std::string& outputFolder,
                   const std::string& libraryPath, ConsoleUserServices& services) {
-  namespace fs = std::filesystem;
   const int shownBefore = services.MessagesShown() + services.ReportsShown();
   const auto shown = [&] { return services.MessagesShown() + services.ReportsShown(); };
   try {
-    const std::string library = fs::absolute(libraryPath).lexically_normal().string();
-    const std::string registryFile = (fs::path(outputFolder) / "registry.txt").string();
-    Registry::SetPath(registryFile);
-    std::vector<std::unique_ptr<ComponentLibrary>> libraries;
-    libraries.push_back(std::make_unique<ComponentLibrary>(library));
-    if (IsRegistered(Registry::Read(), kCommandCategory, library)) {
-      out << "command library " << library << ": registered in " << registryFile << "\n";
-    } else {
-      libraries.front()->RegisterServer();
-      out << "command library " << library << ": registered now in " << registryFile << "\n";
-    }
-
-    auto commands = CreateCommands(Registry::Read(), kCommandCategory, libraries);
-    if (commands.empty()) {
-      out << "FAILED: no command in the category " << kCommandCategory << "\n";
-      return false;
-    }
+    LoadedCommands loaded = LoadCommands(
+        app, libraryPath, (std::filesystem::path(outputFolder) / "registry.txt").string(), &out);
     bool ok = true;
-    for (auto& command : commands) {
-      command->OnCreate(app);
-      const bool enabled = command->Enabled();
-      out << "command \"" << command->Name() << "\" (" << command->Category() << "): caption \""
-          << command->Caption() << "\", tool tip \"" << command->Tooltip() << "\", "
-          << (enabled ? "enabled" : "disabled") << "\n";
-      const auto bitmap = As<StdPicture>(PictureFromHandle(command->Bitmap()));
-      if (bitmap) {
-        const auto png = fs::path(outputFolder) / (FileNameOf(command->Name()) + "_button.png");
-        bitmap->Image().SavePng(png.string());
-        out << "wrote " << png.string() << " (" << bitmap->Width() << " x " << bitmap->Height()
-            << " pixels)\n";
-      } else {
-        out << "FAILED: the command has no button bitmap\n";
-        ok = false;
-      }
+    for (auto& command : loaded.commands) {
+      ok = ShowButton(out, *command, outputFolder) && ok;
       if (shown() > shownBefore) {
         out << "FAILED: the command showed messages before its click\n";
         ok = false;
       }
-      if (enabled) {
+      if (command->Enabled()) {
         // The click opens the main dialog; what it shows is printed, and judged by the
         // session played in the dialog.
         const int beforeClick = shown();

@@ -50,11 +50,29 @@ std::vector<platform::Ref<platform::ICommand>> CreateCommands(
     const platform::RegistryData& registry, std::string_view category,
     std::vector<std::unique_ptr<ComponentLibrary>>& libraries);
 
-// The command library as the application shows it: loaded, registered in the registry file
-// of the output folder unless it is there already, its commands of "Sorvelsoft" created and
-// hooked to the application; for each, whether it is enabled, its caption, tool tip and
-// bitmap (written as PNG into the output folder), then a click when it is enabled. Prints what
-// it did; false when anything but the click failed or showed a message.
+// The commands of a library as the application makes them at its start: the library loaded,
+// registered in the registry file of the output folder unless it is there already, and every
+// command of "Sorvelsoft" created through its class factory and hooked to the application
+// (OnCreate). Prints what it did; raises when any of it fails or no command is there.
+struct LoadedCommands {
+  std::vector<std::unique_ptr<ComponentLibrary>> libraries;
+  std::vector<platform::Ref<platform::ICommand>> commands;
+};
+// Loads the library, registers it in the registry file unless it is listed there already,
+// makes its commands of the category and hooks each to the application. Says what it did on
+// `log` when one is given; raises what loading, registering or creating raises.
+LoadedCommands LoadCommands(const platform::Ref<platform::Application>& app,
+                            const std::string& libraryPath, const std::string& registryFile,
+                            std::ostream* log = nullptr);
+
+// The command's button as the application shows it: whether it is enabled, its caption and
+// tool tip, printed, and its bitmap written as PNG into the output folder. False when it has
+// no bitmap.
+bool ShowButton(std::ostream& out, platform::ICommand& command, const std::string& outputFolder);
+
+// The command library as the application shows it: its commands loaded (LoadCommands), each
+// button shown (ShowButton), then a click when it is enabled. Prints what it did; false when
+// anything but the click failed or showed a message.
 bool ShowCommands(std::ostream& out, const platform::Ref<platform::Application>& app,
                   const std::string& outputFolder, const std::string& libraryPath,
                   ConsoleUserServices& services);

@@ -83,4 +83,22 @@ bool ConsoleUserServices::ShellOpen(const std::string& target) {
   return false;
 }
 
+int RunWithConsoleServices(std::ostream& out, const std::string& outputFolder,
+                           const std::function<int(const Ref<ConsoleUserServices>&)>& job) {
+  struct RestoreServices {
+    Ref<IUserServices> previous = UserServices();
+    ~RestoreServices() { SetUserServices(previous); }
+  } restore;
+  auto services = New<ConsoleUserServices>(out, outputFolder);
+  SetUserServices(services);
+  try {
+    return job(services);
+  } catch (const Error& e) {
+    out << "FAILED: error " << e.Number() << " (" << e.Source() << "): " << e.Description() << "\n";
+  } catch (const std::exception& e) {
+    out << "FAILED: " << e.what() << "\n";
+  }
+  return 1;
+}
+
 }  // namespace host

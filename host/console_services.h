@@ -4,6 +4,7 @@
 // and selectors are cancelled. Everything shown is counted, so that the host can tell a clean
 // run from one that showed a message.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -54,5 +55,12 @@ class ConsoleUserServices final : public platform::IUserServices {
 // The extension (with its dot) of the first pattern of a "Caption|*.ext|..." filter; empty
 // when there is none.
 std::string FilterExtension(const std::string& filter);
+
+// Runs a job of the host with console services that print to `out` installed for its length
+// (the ones installed before come back after). An error escaping the job is printed as a
+// failure and gives 1.
+int RunWithConsoleServices(
+    std::ostream& out, const std::string& outputFolder,
+    const std::function<int(const platform::Ref<ConsoleUserServices>&)>& job);
 
 }  // namespace host

@@ -121,10 +121,8 @@ class Run {
   bool ok_ = true;
 };
 
-int Session(const Options& o, std::ostream& out) {
+int Session(const Options& o, std::ostream& out, const Ref<ConsoleUserServices>& services) {
   fs::create_directories(o.out);
-  auto services = New<ConsoleUserServices>(out, o.out);
-  SetUserServices(services);
   Run run(out, services);
 
   // The document with the sample map.
@@ -196,7 +194,6 @@ int Session(const Options& o, std::ostream& out) {
   if (!host::ShowCommands(out, app, o.out, GRAFUNA_COMMAND_LIBRARY, *services))
     run.Fail("the command library");
 
-  Plotvik::DetachEngine();
   out << (run.Ok() ? "done" : "done, with failures") << "\n";
   return run.Ok() ? 0 : 1;
 }
@@ -204,20 +201,13 @@ int Session(const Options& o, std::ostream& out) {
 }  // namespace
 
 int RunSession(const Options& options, std::ostream& out) {
-  // The session's services print to `out`: they go when it ends.
-  struct RestoreServices {
-    Ref<IUserServices> previous = UserServices();
-    ~RestoreServices() { SetUserServices(previous); }
-  } restore;
-  try {
-    return Session(options, out);
-  } catch (const Error& e) {
-    out << "FAILED: error " << e.Number() << " (" << e.Source() << "): " << e.Description() << "\n";
-  } catch (const std::exception& e) {
-    out << "FAILED: " << e.what() << "\n";
-  }
-  Plotvik::DetachEngine();
-  return 1;
+  return RunWithConsoleServices(out, options.out, [&](const Ref<ConsoleUserServices>& services) {
+    // The engine lets go of the document whatever happens.
+    struct DetachEngine {
+      ~DetachEngine() { Plotvik::DetachEngine(); }
+    } detach;
+    return Session(options, out, services);
+  });
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
-// A session of the host: the sample map opened in a document, the main dialog played with its
-// design values, charts created and refreshed (writing the chart layer file), and the map
-// exported to PNG and SVG.
+// The host's engine-only job (grafuna_host --engine-only): the sample map opened in a document,
+// the chart engine run with the main dialog's design values and no dialog, charts created and
+// refreshed (writing the chart layer file), the map exported to PNG and SVG, and the command's
+// button shown and clicked. The main job, through the dialog, is host/main_job.h.
 
 #include <iosfwd>
 #include <string>

@@ -9,8 +9,10 @@ namespace LayerFiles {
 namespace {
 
 LanguageSource& Source() {
-  static LanguageSource source;
-  return source;
+  // Never destroyed: a dialog's default instance, itself a static, drops its source when it
+  // goes at exit, which may be after this function's statics are gone.
+  static auto* source = new LanguageSource;
+  return *source;
 }
 
 }  // namespace

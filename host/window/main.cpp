@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "host/command_loader.h"
 #include "host/window/map_window.h"
-#include "host/window/window_commands.h"
 #include "platform/forms/qt/form_view.h"
 #include "platform/forms/qt/qt_convert.h"
 #include "platform/forms/qt/user_services.h"

@@ -2,6 +2,7 @@
 #include "platform/carto/elements.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace platform {
 
@@ -45,6 +46,12 @@ void ElementBase::SetGeometry(const Ref<IGeometry>& g) {
   geometry_ = CloneOf<IGeometry>(g);
 }
 
+void ElementBase::TakeOwnGeometry(Ref<IGeometry>&& g) {
+  if (!g || g.use_count() != 1) return ElementBase::SetGeometry(g);
+  if (!Accepts(*g)) Raise(kErrInvalidCall, kSource, "The element cannot take this geometry");
+  geometry_ = std::move(g);
+}
+
 void ElementBase::Move(double dx, double dy) {
   if (auto t = As<ITransform2D>(geometry_.get())) t->Move(dx, dy);
 }
@@ -69,6 +76,7 @@ void ElementBase::LoadBase(ObjectInStream& in) {
 // interface, its default and the kinds of geometry they take.
 #define PLATFORM_SYMBOL_ELEMENT(Element, SymbolInterface, DefaultSymbol)               \
   Element::Element() : symbol_(New<DefaultSymbol>()) {}                                \
+  Element::Element(const Ref<SymbolInterface>& s) : symbol_(CopyOrRaise(s)) {}         \
   void Element::SetSymbol(const Ref<SymbolInterface>& s) { symbol_ = CopyOrRaise(s); } \
   void Element::QueryBounds(const IDisplay& display, Envelope& bounds) const {         \
     SymbolBounds(symbol_.get().get(), geometry_.get(), display, bounds);               \
@@ -102,6 +110,7 @@ bool PolygonElement::Accepts(const IGeometry& g) const {
 // ---- TextElement --------------------------------------------------------------------------
 
 TextElement::TextElement() : symbol_(New<TextSymbol>()) {}
+TextElement::TextElement(const Ref<ITextSymbol>& s) : symbol_(CopyOrRaise(s)) {}
 
 void TextElement::SetSymbol(const Ref<ITextSymbol>& s) { symbol_ = CopyOrRaise(s); }
 
@@ -156,9 +165,11 @@ namespace {
 // True when `e` is `group` or holds it at any depth (adding `e` to it would make a cycle).
 bool Reaches(const IElement* e, const IElement* group) {
   if (e == group) return true;
-  if (auto g = dynamic_cast<const GroupElement*>(e))
-    for (const auto& m : g->Members())
-      if (Reaches(m.get(), group)) return true;
+  // GroupElement is final: an element of any other type holds no members, which its type
+  // tells at once.
+  if (typeid(*e) != typeid(GroupElement)) return false;
+  for (const auto& m : dynamic_cast<const GroupElement&>(*e).Members())
+    if (Reaches(m.get(), group)) return true;
   return false;
 }
 

@@ -42,6 +42,7 @@ class ElementBase : public virtual IElement,
   Ref<IGeometry> Geometry() const override { return CloneOf<IGeometry>(geometry_.get()); }
   void SetGeometry(const Ref<IGeometry>& g) override;  // raises 5 for a kind it cannot take
   const Ref<IGeometry>& GeometryRef() const { return geometry_.get(); }
+
   const std::string& Name() const override { return name_; }
   void SetName(std::string name) override { name_ = std::move(name); }
   const Variant& CustomProperty() const override { return custom_; }
@@ -50,6 +51,10 @@ class ElementBase : public virtual IElement,
 
  protected:
   virtual bool Accepts(const IGeometry& g) const = 0;
+  // As SetGeometry, taking the geometry itself when the caller hands over the only reference
+  // to it: geometries share no parts, so no one else can tell that from a copy. Offered as
+  // TakeGeometry by the elements that keep their geometry (a group places its members instead).
+  void TakeOwnGeometry(Ref<IGeometry>&& g);
   void SaveBase(ObjectOutStream& out) const;
   void LoadBase(ObjectInStream& in);
   Owned<IGeometry> geometry_;
@@ -67,6 +72,9 @@ class IMarkerElement : public virtual IElement {
 class MarkerElement final : public Cloneable<MarkerElement, ElementBase, IMarkerElement> {
  public:
   MarkerElement();
+  // With a copy of the symbol in place of the default one.
+  explicit MarkerElement(const Ref<IMarkerSymbol>& symbol);
+  void TakeGeometry(Ref<IGeometry>&& g) { TakeOwnGeometry(std::move(g)); }
   Ref<IMarkerSymbol> Symbol() const override { return CloneOf<IMarkerSymbol>(symbol_.get()); }
   void SetSymbol(const Ref<IMarkerSymbol>& s) override;
   const Ref<IMarkerSymbol>& SymbolRef() const { return symbol_.get(); }
@@ -97,6 +105,9 @@ class ITextElement : public virtual IElement {
 class TextElement final : public Cloneable<TextElement, ElementBase, ITextElement> {
  public:
   TextElement();
+  // With a copy of the symbol in place of the default one.
+  explicit TextElement(const Ref<ITextSymbol>& symbol);
+  void TakeGeometry(Ref<IGeometry>&& g) { TakeOwnGeometry(std::move(g)); }
   const std::string& Text() const override { return text_; }
   void SetText(std::string t) override { text_ = std::move(t); }
   bool ScaleText() const override { return scaleText_; }
@@ -128,6 +139,9 @@ class ILineElement : public virtual IElement {
 class LineElement final : public Cloneable<LineElement, ElementBase, ILineElement> {
  public:
   LineElement();
+  // With a copy of the symbol in place of the default one.
+  explicit LineElement(const Ref<ILineSymbol>& symbol);
+  void TakeGeometry(Ref<IGeometry>&& g) { TakeOwnGeometry(std::move(g)); }
   Ref<ILineSymbol> Symbol() const override { return CloneOf<ILineSymbol>(symbol_.get()); }
   void SetSymbol(const Ref<ILineSymbol>& s) override;
   const Ref<ILineSymbol>& SymbolRef() const { return symbol_.get(); }
@@ -154,6 +168,9 @@ class IFillShapeElement : public virtual IElement {
 class PolygonElement final : public Cloneable<PolygonElement, ElementBase, IFillShapeElement> {
  public:
   PolygonElement();
+  // With a copy of the symbol in place of the default one.
+  explicit PolygonElement(const Ref<IFillSymbol>& symbol);
+  void TakeGeometry(Ref<IGeometry>&& g) { TakeOwnGeometry(std::move(g)); }
   Ref<IFillSymbol> Symbol() const override { return CloneOf<IFillSymbol>(symbol_.get()); }
   void SetSymbol(const Ref<IFillSymbol>& s) override;
   const Ref<IFillSymbol>& SymbolRef() const { return symbol_.get(); }

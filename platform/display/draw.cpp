@@ -541,8 +541,15 @@ void TextSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   SelectTextFont(cr, *font_.get(), canvas.PointsToPixels(size_));
   cairo_translate(cr, ox, oy);
   cairo_rotate(cr, -angle_ * std::numbers::pi / 180);
-  cairo_move_to(cr, 0, 0);
-  cairo_show_text(cr, ToValidUtf8(text_).c_str());
+  // Every line from its own baseline start, as far from the first's as the layout puts it,
+  // turned with the text.
+  for (const auto& line : layout.lines) {
+    if (line.text.empty()) continue;
+    double lx, ly;
+    canvas.ToDevice(line.originX, line.originY, lx, ly);
+    cairo_move_to(cr, lx - ox, ly - oy);
+    cairo_show_text(cr, ToValidUtf8(line.text).c_str());
+  }
   cairo_new_path(cr);
 }
 

@@ -419,14 +419,15 @@ BarChartGeometry BarChartSymbol::Geometry(const DisplayTransformation& t, const 
   }
   bool depth = g.depthX != 0 || g.depthY != 0;
 
-  g.bars.reserve(n);
+  // Each bar is built where it stays: a bar holds three geometries, not cheap to move.
+  g.bars.resize(n);
   for (size_t i = 0; i < n; ++i) {
     double v = values_[i];
     // A bar of no known height (no maximum, or a value that is not a number) stands flat on
     // the zero line rather than dividing by zero.
     double h = maxValue_ > 0 ? std::abs(v) / maxValue_ * size : 0;
     if (!std::isfinite(h)) h = 0;
-    BarChartGeometry::Bar bar;
+    BarChartGeometry::Bar& bar = g.bars[i];
     bar.negative = v < 0;
     double x0 = g.faceXMin + static_cast<double>(i) * (w + gap), x1 = x0 + w;
     bar.face.PutCoords(x0, bar.negative ? g.zeroY - h : g.zeroY, x1,
@@ -444,7 +445,6 @@ BarChartGeometry BarChartSymbol::Geometry(const DisplayTransformation& t, const 
       g.bounds.Union(*bar.top.GetEnvelope());
       g.bounds.Union(*bar.side.GetEnvelope());
     }
-    g.bars.push_back(std::move(bar));
   }
   return g;
 }

@@ -1,6 +1,8 @@
 // Text measuring through a scratch cairo context with the font text is drawn with.
 #include "platform/display/text_metrics.h"
 
+#include <algorithm>
+
 #include "platform/display/symbols.h"
 #include "platform/runtime/vb.h"
 
@@ -37,54 +39,86 @@ cairo_t* ScratchContext() {
 
 }  // namespace
 
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
 TextMetrics MeasureText(const StdFont& font, double sizePoints, const std::string& text) {
   TextMetrics m;
+  m.lines = TextLines(text);
+  m.lineWidths.assign(m.lines.size(), 0.0);
   if (!(sizePoints > 0)) return m;
   cairo_t* cr = ScratchContext();
   SelectTextFont(cr, font, sizePoints);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
-  m.ascent = fe.ascent, m.descent = fe.descent;
-  if (!text.empty()) {
+  m.ascent = fe.ascent, m.descent = fe.descent, m.lineHeight = fe.height;
+  for (size_t i = 0; i < m.lines.size(); ++i) {
+    if (m.lines[i].empty()) continue;
     cairo_text_extents_t te;
-    cairo_text_extents(cr, ToValidUtf8(text).c_str(), &te);
-    m.width = te.x_advance;
+    cairo_text_extents(cr, ToValidUtf8(m.lines[i]).c_str(), &te);
+    m.lineWidths[i] = te.x_advance;
+    m.width = std::max(m.width, te.x_advance);
   }
   return m;
 }
 
+namespace {
+
+// Where a line of that width starts, aligned on the point's x.
+double LineStart(HAlign align, double at, double width) {
+  switch (align) {
+    case HAlign::Center:
+      return at - width / 2;
+    case HAlign::Right:
+      return at - width;
+    default:  // Left and Full start at the point
+      return at;
+  }
+}
+
+}  // namespace
+
 TextLayout LayoutText(const TextSymbol& symbol, const DisplayTransformation& t, const Point& at) {
-  TextMetrics m = MeasureText(*symbol.FontRef(), symbol.Size(), symbol.Text());
+  const TextMetrics m = MeasureText(*symbol.FontRef(), symbol.Size(), symbol.Text());
   TextLayout l;
   l.width = t.FromPoints(m.width);
   l.ascent = t.FromPoints(m.ascent);
   l.descent = t.FromPoints(m.descent);
-  switch (symbol.HorizontalAlignment()) {
-    case HAlign::Center:
-      l.originX = at.X() - l.width / 2;
-      break;
-    case HAlign::Right:
-      l.originX = at.X() - l.width;
-      break;
-    default:  // Left and Full start at the point
-      l.originX = at.X();
-      break;
-  }
+  const double lineHeight = t.FromPoints(m.lineHeight);
+  const double below = lineHeight * static_cast<double>(m.lines.size() - 1);
   switch (symbol.VerticalAlignment()) {
     case VAlign::Top:
       l.originY = at.Y() - l.ascent;
       break;
     case VAlign::Center:
-      l.originY = at.Y() + (l.descent - l.ascent) / 2;
+      l.originY = at.Y() + (l.ascent + l.descent + below) / 2 - l.ascent;
       break;
     case VAlign::Bottom:
-      l.originY = at.Y() + l.descent;
+      l.originY = at.Y() + l.descent + below;
       break;
     default:  // Baseline
       l.originY = at.Y();
       break;
   }
-  l.box.PutCoords(l.originX, l.originY - l.descent, l.originX + l.width, l.originY + l.ascent);
+  const HAlign align = symbol.HorizontalAlignment();
+  for (size_t i = 0; i < m.lines.size(); ++i) {
+    l.lines.push_back({m.lines[i], LineStart(align, at.X(), t.FromPoints(m.lineWidths[i])),
+                       l.originY - lineHeight * static_cast<double>(i)});
+  }
+  l.originX = l.lines.front().originX;
+  const double left = LineStart(align, at.X(), l.width);
+  l.box.PutCoords(left, l.originY - below - l.descent, left + l.width, l.originY + l.ascent);
   return l;
 }
 

@@ -2,7 +2,12 @@
 // Object model of the host platform: reference-counted objects, interfaces as abstract classes,
 // and a reference type whose use when empty raises error 91 instead of undefined behaviour.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/runtime/error.h"
@@ -43,10 +48,47 @@ Ref<T> New(Args&&... args) {
   return Ref<T>(std::make_shared<T>(std::forward<Args>(args)...));
 }
 
+namespace detail {
+
+// dynamic_cast<T*>(p), remembered for the classes last met. Asking an object for an interface
+// is the platform's most frequent call, and the search through a class graph of virtual bases
+// is slow; but in every complete object of one class the part a cast finds (or its absence)
+// lies at the same offset from the object's start, so the search is made once per class and
+// starting part.
+template <class T, class U>
+T* InterfaceOf(U* p) {
+  if (!p) return nullptr;
+  struct Known {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t from = 0, to = 0;
+    bool found = false;
+  };
+  static thread_local std::array<Known, 8> known;
+  const std::type_info* type = &typeid(*p);
+  const auto* whole = static_cast<const char*>(dynamic_cast<const void*>(p));
+  const std::ptrdiff_t from = reinterpret_cast<const char*>(p) - whole;
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+  if (k.type != type || k.from != from) {
+    T* found = dynamic_cast<T*>(p);
+    k = {type, from, found ? reinterpret_cast<const char*>(found) - whole : 0, found != nullptr};
+    return found;
+  }
+  return k.found ? const_cast<T*>(reinterpret_cast<const T*>(whole + k.to)) : nullptr;
+}
+
+}  // namespace detail
+
 // Asks an object for an interface: empty when the object lacks it (or is empty itself).
 template <class T, class U>
 Ref<T> As(const std::shared_ptr<U>& p) {
-  return Ref<T>(std::dynamic_pointer_cast<T>(p));
+  T* t = detail::InterfaceOf<T>(p.get());
+  return t ? Ref<T>(std::shared_ptr<T>(p, t)) : Ref<T>();
+}
+
+// As As<T>, for an object the caller only borrows: no reference is taken.
+template <class T, class U>
+T* AsPointer(U* p) {
+  return detail::InterfaceOf<T>(p);
 }
 
 // Asks for an interface the caller requires: raises 13 (type mismatch) when the object lacks
@@ -54,9 +96,9 @@ Ref<T> As(const std::shared_ptr<U>& p) {
 template <class T, class U>
 Ref<T> Cast(const std::shared_ptr<U>& p) {
   if (!p) RaiseObjectNotSet();
-  auto r = std::dynamic_pointer_cast<T>(p);
-  if (!r) Raise(kErrTypeMismatch, "platform", "Type mismatch");
-  return Ref<T>(std::move(r));
+  T* t = detail::InterfaceOf<T>(p.get());
+  if (!t) Raise(kErrTypeMismatch, "platform", "Type mismatch");
+  return Ref<T>(std::shared_ptr<T>(p, t));
 }
 
 // Objects that can be copied deeply. Setting or reading a symbol, colour, geometry and similar
@@ -71,9 +113,26 @@ class IClone : public virtual Object {
 template <class T>
 Ref<T> CloneOf(const std::shared_ptr<T>& p) {
   if (!p) return nullptr;
-  auto c = std::dynamic_pointer_cast<IClone>(p);
-  if (!c) Raise(kErrInvalidCall, "platform", "Object cannot be copied");
-  return Cast<T>(c->Clone());
+  const IClone* c = nullptr;
+  if constexpr (std::is_base_of_v<IClone, T>) {
+    c = p.get();
+  } else {
+    c = dynamic_cast<const IClone*>(p.get());
+    if (!c) Raise(kErrInvalidCall, "platform", "Object cannot be copied");
+  }
+  Ref<IClone> copy = c->Clone();
+  // Copies are made all the time (every symbol and geometry set or read), and finding T in a
+  // copy of the object's own class needs no search of the class graph: T lies at the same
+  // offset in every complete object of one class.
+  const IClone* made = copy.get();
+  const T* original = p.get();
+  if (made && typeid(*made) == typeid(*original)) {
+    const auto offset = reinterpret_cast<const char*>(original) -
+                        static_cast<const char*>(dynamic_cast<const void*>(original));
+    auto* t = reinterpret_cast<T*>(static_cast<char*>(dynamic_cast<void*>(copy.get())) + offset);
+    return Ref<T>(std::shared_ptr<T>(std::move(copy), t));
+  }
+  return Cast<T>(std::move(copy));
 }
 
 // Implements Clone() through the class's copy constructor. Members held by reference that the

@@ -386,8 +386,16 @@ int64_t InStrRev(std::string_view s, std::string_view find) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  // Every pair of letters that ToUpper folds together is written in as many bytes.
+  if (a.size() != b.size()) return false;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
+    const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+    if (ca < 0x80 && cb < 0x80) {  // the common case, two ASCII characters
+      if (ToUpper(ca) != ToUpper(cb)) return false;
+      ++i, ++j;
+      continue;
+    }
     const CodePoint x = Decode(a, i), y = Decode(b, j);
     if (x.valid != y.valid) return false;
     if (x.valid ? ToUpper(x.value) != ToUpper(y.value) : x.value != y.value) return false;

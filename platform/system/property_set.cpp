@@ -26,6 +26,8 @@ void PropertySet::SetProperties(const std::vector<std::string>& names,
                                 const std::vector<Variant>& values) {
   if (names.size() != values.size())
     Raise(kErrInvalidCall, "PropertySet", "The lists of names and values differ in length");
+  names_.reserve(names_.size() + names.size());
+  values_.reserve(values_.size() + values.size());
   for (size_t i = 0; i < names.size(); ++i) SetProperty(names[i], values[i]);
 }
 

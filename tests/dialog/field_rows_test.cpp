@@ -15,65 +15,6 @@ namespace {
 
 using namespace platform;
 
-// The fields of the chosen layer that can be charted, by field index.
-std::map<int16_t, std::string> Chartable(const FeatureLayer& layer) {
-  std::map<int16_t, std::string> fields;
-  const Fields& all = layer.GetFeatureClass()->GetFields();
-  for (int32_t i = 0; i < all.FieldCount(); ++i) {
-    const Field& f = all.GetField(i);
-    if (IsNumericFieldType(f.Type) || f.Type == FieldType::OID) fields[int16_t(i)] = f.Name;
-  }
-  return fields;
-}
-
-// Every pairing of the rows, checked on the controls and the symbol list themselves.
-::testing::AssertionResult RowsArePaired(GrafunaTest& t, FrmGrafuna& f, const FeatureLayer& layer) {
-  auto fail = [](const std::string& what) { return ::testing::AssertionFailure() << what; };
-  const auto& items = t.LstViewFields().ListItems();
-  const auto& captions = t.LstViewLegend().ListItems();
-  const auto& images = t.ImageList1().ListImages();
-  const auto& symbols = *f.pFieldsSymbolArray;
-  const auto& rows = f.FieldRows().Rows();
-  const int32_t n = items.Count();
-  if (symbols.SymbolCount() != n) return fail("symbols " + std::to_string(symbols.SymbolCount()));
-  if (captions.Count() != n) return fail("captions " + std::to_string(captions.Count()));
-  if (images.Count() != n + 1) return fail("images " + std::to_string(images.Count()));
-  if (static_cast<int32_t>(rows.size()) != n) return fail("model rows");
-  if (images.Item(1).Key() != "dummy") return fail("image 1 is " + images.Item(1).Key());
-  for (int32_t k = 1; k <= n; ++k) {
-    const ListItem& item = items.Item(k);
-    const std::string where = "row " + std::to_string(k) + ": ";
-    const std::string key = item.SubItems(5);
-    if (key != item.SubItems(2) + "key") return fail(where + "key " + key);
-    if (item.Icon().ToText() != key || item.SmallIcon().ToText() != key)
-      return fail(where + "icon");
-    if (images.Item(k + 1).Key() != key)
-      return fail(where + "image key " + images.Item(k + 1).Key());
-    if (captions.Item(k).SubItems(1) != item.SubItems(1)) return fail(where + "caption's field");
-    if (symbols.Symbol(k - 1) != rows[size_t(k - 1)].symbol) return fail(where + "symbol");
-    if (images.Item(k + 1).Picture() != rows[size_t(k - 1)].picture) return fail(where + "picture");
-    // The picture is the preview of the row's own fill: its colour fills the middle.
-    const int32_t fill = Cast<IFillSymbol>(symbols.Symbol(k - 1))->Color()->RGB();
-    if (images.Item(k + 1).Picture()->Image().Pixel(20, 10) != fill)
-      return fail(where + "picture of another colour");
-  }
-  // Every chartable field stands once, either available or charted.
-  std::map<int16_t, int> seen;
-  std::vector<int16_t> availableOrder;
-  for (int32_t r = 0; r < t.LstFields().ListCount(); ++r) {
-    const int16_t index = t.LstFields().List(r, 1).ToInteger();
-    availableOrder.push_back(index);
-    ++seen[index];
-  }
-  for (int32_t k = 1; k <= n; ++k) ++seen[int16_t(std::stoi(items.Item(k).SubItems(2)))];
-  std::map<int16_t, int> expected;
-  for (const auto& [index, name] : Chartable(layer)) expected[index] = 1;
-  if (seen != expected) return fail("fields not each once");
-  if (!std::is_sorted(availableOrder.begin(), availableOrder.end()))
-    return fail("available fields out of order");
-  return ::testing::AssertionSuccess();
-}
-
 struct Step {
   const char* what;
   std::function<void(GrafunaTest&)> act;

@@ -69,4 +69,10 @@ class GrafunaTest : public ::testing::Test {
   platform::Ref<platform::FeatureLayer> towns, wells, rivers;
 };
 
+// Every pairing of the chart rows, checked on the controls and the symbol list themselves:
+// rows, symbols, pictures, captions and keys; and every chartable field of the layer (as its
+// class stands now) once, either available, in field order, or charted.
+::testing::AssertionResult RowsArePaired(GrafunaTest& t, FrmGrafuna& f,
+                                         const platform::FeatureLayer& layer);
+
 }  // namespace dialog_test

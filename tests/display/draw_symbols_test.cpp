@@ -3,10 +3,14 @@
 // along the leader, on marker, line and fill patterns.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/display/text_metrics.h"
 #include "tests/display/draw_probe.h"
 
 namespace platform {
@@ -411,6 +415,104 @@ TEST(DrawText, PlacesTheTextByItsAlignmentsInItsColourAndSize) {
     }
     EXPECT_GE(red, 8);
   }
+}
+
+TEST(DrawText, DrawsEachLineOfATextWithLineBreaksUnderTheOther) {
+  // "HH" over "H", 30 points (40 pixels): the first line draws exactly as "HH" alone (no glyph
+  // for the break), the second one line lower, each aligned on its own.
+  const auto inkOf = [](const std::string& text, HAlign h, double& lineStep) {
+    TextSymbol symbol;
+    symbol.SetSize(30);
+    symbol.SetColor(Color(kRed));
+    symbol.SetHorizontalAlignment(h);
+    symbol.SetVerticalAlignment(VAlign::Top);
+    symbol.SetText(text);
+    auto sheet = std::make_unique<Sheet>(300, 200);
+    symbol.Draw(sheet->Canvas(), Point(150, 190));
+    lineStep = sheet->Canvas().PointsToPixels(MeasureText(*symbol.Font(), 30, "H").lineHeight);
+    return sheet;
+  };
+  // The ink of the rows from y0 to y1.
+  const auto band = [](const Sheet& sheet, int y0, int y1) {
+    std::optional<draw_probe::PixelBox> box;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = 0; x < sheet.Picture().Width(); ++x) {
+        if (sheet.Picture().Pixel(x, y) == kWhite) continue;
+        if (!box) box = draw_probe::PixelBox{x, y, x, y};
+        box->x0 = std::min(box->x0, x), box->x1 = std::max(box->x1, x);
+        box->y0 = std::min(box->y0, y), box->y1 = std::max(box->y1, y);
+      }
+    return box;
+  };
+  for (const char* lineBreak : {"\r\n", "\n"}) {
+    for (HAlign h : {HAlign::Left, HAlign::Center, HAlign::Right}) {
+      SCOPED_TRACE(std::string(lineBreak == std::string("\n") ? "LF " : "CR LF ") +
+                   std::to_string(static_cast<int>(h)));
+      double step = 0;
+      const auto single = inkOf("HH", h, step);
+      const auto upper = single->Ink();
+      ASSERT_TRUE(upper);
+      const auto lines = inkOf(std::string("HH") + lineBreak + "H", h, step);
+      const int shift = static_cast<int>(std::lround(step));
+      ASSERT_GT(shift, upper->y1 - upper->y0) << "lines apart";
+      const auto first = band(*lines, upper->y0 - 1, upper->y1 + 1);
+      ASSERT_TRUE(first);
+      EXPECT_EQ(first->x0, upper->x0);
+      EXPECT_EQ(first->x1, upper->x1);
+      EXPECT_FALSE(band(*lines, upper->y1 + 2, upper->y0 + shift - 2)) << "blank between lines";
+      const auto second = band(*lines, upper->y0 + shift - 1, upper->y1 + shift + 1);
+      ASSERT_TRUE(second) << "the second line is drawn";
+      EXPECT_NEAR(second->y0, upper->y0 + step, 1.5);
+      const int width = second->x1 - second->x0, full = upper->x1 - upper->x0;
+      EXPECT_LT(width, full * 2 / 3) << "one H";
+      switch (h) {
+        case HAlign::Left:
+          EXPECT_NEAR(second->x0, upper->x0, 1);
+          break;
+        case HAlign::Right:
+          EXPECT_NEAR(second->x1, upper->x1, 1);
+          break;
+        default:
+          EXPECT_NEAR(second->x0 + second->x1, upper->x0 + upper->x1, 3);
+          break;
+      }
+      EXPECT_FALSE(band(*lines, upper->y1 + shift + 2, 199)) << "nothing below";
+    }
+  }
+}
+
+TEST(DrawText, TurnedLinesTurnTogetherInsideTheirBounds) {
+  // Two lines turned a quarter: they stand side by side, the second to the right of the
+  // first, and their ink lies inside the bounds the symbol gives.
+  TextSymbol text;
+  text.SetSize(30);
+  text.SetColor(Color(kRed));
+  text.SetHorizontalAlignment(HAlign::Center);
+  text.SetVerticalAlignment(VAlign::Center);
+  text.SetAngle(90);
+  text.SetText("HH\nHH");
+  Sheet sheet(300, 300);
+  text.Draw(sheet.Canvas(), Point(150, 150));
+  const auto ink = sheet.Ink();
+  ASSERT_TRUE(ink);
+  double left, top, right, bottom;
+  sheet.DeviceEdges(*text.TextBounds(sheet.Transformation(), Point(150, 150)), left, top, right,
+                    bottom);
+  EXPECT_GE(ink->x0, left - 1);
+  EXPECT_LE(ink->x1, right + 1);
+  EXPECT_GE(ink->y0, top - 1);
+  EXPECT_LE(ink->y1, bottom + 1);
+  const double step = sheet.Canvas().PointsToPixels(MeasureText(*text.Font(), 30, "H").lineHeight);
+  EXPECT_GT(ink->x1 - ink->x0, step) << "two lines across";
+  EXPECT_LT(ink->x1 - ink->x0, 2 * step);
+  // A blank column between the lines, about the middle.
+  int blank = 0;
+  for (int x = ink->x0; x <= ink->x1; ++x) {
+    bool any = false;
+    for (int y = ink->y0; y <= ink->y1 && !any; ++y) any = sheet.Picture().Pixel(x, y) != kWhite;
+    blank += !any;
+  }
+  EXPECT_GT(blank, 2);
 }
 
 TEST(DrawFills, PatternsFarFromTheOriginEnd) {

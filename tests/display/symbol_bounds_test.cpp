@@ -2,7 +2,9 @@
 // and fills, all measured on a transformation where one point is one map unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/display/symbols.h"
@@ -261,35 +263,71 @@ TEST(LineAndFillBounds, GrowByHalfTheLineWidth) {
 // ---- Text ---------------------------------------------------------------------------------
 
 TEST(TextBounds, FollowAlignment) {
+  // One line, and two lines (by either break, the widest first or last): the block is one
+  // line's height plus the distance between baselines, as wide as its widest line, and the
+  // vertical alignment places the block as a whole.
   TextSymbol s;
   s.SetSize(12);
-  s.SetText("Chart 42");
-  TextMetrics m = MeasureText(*s.Font(), 12, "Chart 42");
+  const TextMetrics m = MeasureText(*s.Font(), 12, "Chart 42");
   ASSERT_GT(m.width, 0);
   ASSERT_GT(m.ascent, 0);
   ASSERT_GT(m.descent, 0);
+  ASSERT_GT(m.lineHeight, 0);
+  const double narrow = MeasureText(*s.Font(), 12, "42").width;
   const double x = 100, y = 50;
+  for (const char* text : {"Chart 42", "Chart 42\r\n42", "Chart 42\n42", "42\r\nChart 42"}) {
+    s.SetText(text);
+    const TextMetrics t = MeasureText(*s.Font(), 12, text);
+    const double below = m.lineHeight * static_cast<double>(t.lines.size() - 1);
+    const double height = m.ascent + m.descent + below;
+    EXPECT_DOUBLE_EQ(t.width, m.width) << "the widest line, and no glyph for a break";
+    if (t.lines.size() == 2) {
+      EXPECT_DOUBLE_EQ(std::min(t.lineWidths[0], t.lineWidths[1]), narrow);
+    }
+    struct Case {
+      HAlign h;
+      VAlign v;
+      double xmin, ymin;
+    };
+    const Case cases[] = {
+        {HAlign::Left, VAlign::Bottom, x, y},
+        {HAlign::Center, VAlign::Bottom, x - m.width / 2, y},
+        {HAlign::Right, VAlign::Bottom, x - m.width, y},
+        {HAlign::Full, VAlign::Bottom, x, y},
+        {HAlign::Left, VAlign::Top, x, y - height},
+        {HAlign::Left, VAlign::Center, x, y - height / 2},
+        {HAlign::Center, VAlign::Center, x - m.width / 2, y - height / 2},
+        {HAlign::Left, VAlign::Baseline, x, y - below - m.descent},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(text) + " " +
+                   std::to_string(static_cast<int>(c.h) * 10 + static_cast<int>(c.v)));
+      s.SetHorizontalAlignment(c.h);
+      s.SetVerticalAlignment(c.v);
+      Box box{c.xmin, c.ymin, c.xmin + m.width, c.ymin + height};
+      ExpectBox(*s.TextBounds(PointUnits(), Point(x, y)), box);
+      ExpectBox(Bounds(s, Point(x, y)), box);
+    }
+  }
+}
+
+TEST(TextLines, BreakAtEveryLineFeedWithOrWithoutItsCarriageReturn) {
   struct Case {
-    HAlign h;
-    VAlign v;
-    double xmin, ymin;
+    const char* text;
+    std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {HAlign::Left, VAlign::Bottom, x, y},
-      {HAlign::Center, VAlign::Bottom, x - m.width / 2, y},
-      {HAlign::Right, VAlign::Bottom, x - m.width, y},
-      {HAlign::Full, VAlign::Bottom, x, y},
-      {HAlign::Left, VAlign::Top, x, y - m.ascent - m.descent},
-      {HAlign::Left, VAlign::Center, x, y - (m.ascent + m.descent) / 2},
-      {HAlign::Left, VAlign::Baseline, x, y - m.descent},
+      {"", {""}},
+      {"min 0.5", {"min 0.5"}},
+      {"min 0.5\r\n    max 8", {"min 0.5", "    max 8"}},
+      {"a\nb\r\nc", {"a", "b", "c"}},
+      {"a\r\n", {"a", ""}},
+      {"\n\n", {"", "", ""}},
+      {"a\rb", {"a\rb"}},  // a lone carriage return breaks nothing
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.h) * 10 + static_cast<int>(c.v));
-    s.SetHorizontalAlignment(c.h);
-    s.SetVerticalAlignment(c.v);
-    Box box{c.xmin, c.ymin, c.xmin + m.width, c.ymin + m.ascent + m.descent};
-    ExpectBox(*s.TextBounds(PointUnits(), Point(x, y)), box);
-    ExpectBox(Bounds(s, Point(x, y)), box);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextLines(c.text), c.lines);
   }
 }
 
@@ -328,6 +366,10 @@ TEST(TextBounds, TurnWithTheAngleAboutTheBaselineStart) {
   s.SetAngle(90);
   // Turned a quarter counter-clockwise about (0, 0): the text runs up the y axis.
   ExpectBox(*s.TextBounds(PointUnits(), Point(0, 0)), {-m.ascent, 0, m.descent, m.width});
+  // A second line goes below the first before the turn: to its right after it.
+  s.SetText("Up\r\nUp");
+  ExpectBox(*s.TextBounds(PointUnits(), Point(0, 0)),
+            {-m.ascent, 0, m.lineHeight + m.descent, m.width});
 }
 
 TEST(TextBounds, IllFormedTextIsMeasuredAndLeavesLaterTextsWhole) {

@@ -19,9 +19,10 @@ using testing_support::TownRow;
 
 class ChartRefreshTest : public ChartRunTest {
  protected:
-  std::set<const IElement*> Identities() const {
-    std::set<const IElement*> ids;
-    for (const auto& g : Groups()) ids.insert(g.get());
+  // The groups themselves, held so that a new group can never take an old one's address.
+  std::set<Ref<IElement>> Identities() const {
+    std::set<Ref<IElement>> ids;
+    for (const auto& g : Groups()) ids.insert(g);
     return ids;
   }
   Point FeaturePoint(const std::string& key) const {
@@ -52,7 +53,7 @@ TEST_F(ChartRefreshTest, CodesAroundTheSymbolReplaceEachOldChart) {
     const auto before = Identities();
     Run(code, true);
     ASSERT_EQ(Groups().size(), 3u);
-    for (const auto& g : Groups()) EXPECT_EQ(before.count(g.get()), 0u);
+    for (const auto& g : Groups()) EXPECT_EQ(before.count(g), 0u);
     const auto expected = Plotvik::GetChartOffset(symbolBox, chartBox, code, 5);
     EXPECT_NEAR(Offset("T1")[0], expected[0], 1e-9);
     EXPECT_NEAR(Offset("T1")[1], expected[1], 1e-9);
@@ -82,7 +83,7 @@ TEST_F(ChartRefreshTest, MinusOneKeepsTheZeroLineOnTheOldAnchor) {
   Run(-1, true);
 
   ASSERT_EQ(Groups().size(), 4u);
-  for (const auto& g : Groups()) EXPECT_EQ(before.count(g.get()), 0u);
+  for (const auto& g : Groups()) EXPECT_EQ(before.count(g), 0u);
   EXPECT_NEAR(Offset("T1")[0], 65, 1e-9);
   EXPECT_NEAR(Offset("T1")[1], 0, 1e-9);
   EXPECT_NEAR(Offset("T2")[0], 65, 1e-9);
@@ -183,7 +184,7 @@ TEST_F(ChartRefreshTest, ChartsWithoutAKeyAreDrawnAnewOnEachRefresh) {
     Run(code, true);
     const auto groups = Groups();
     ASSERT_EQ(groups.size(), 2u);  // as many as the create made
-    for (const auto& g : groups) EXPECT_EQ(before.count(g.get()), 0u);
+    for (const auto& g : groups) EXPECT_EQ(before.count(g), 0u);
     EXPECT_EQ(ChartMarker(groups[0])->Name(), "");
     EXPECT_EQ(ChartMarker(groups[1])->Name(), "T2");
     EXPECT_TRUE(ChartLayer()->Contains(note.get()));

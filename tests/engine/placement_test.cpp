@@ -9,7 +9,6 @@ namespace {
 using platform::Envelope;
 
 constexpr double kR2 = 1.4142135623730951;    // 2 sin 45 = 2 cos 45
-constexpr double kC = kR2 / 2;                // cos 45 = sin 45
 constexpr double kCosA = 0.4472135954999579;  // angle of a chart twice as wide as high
 constexpr double kSinA = 0.8944271909999159;
 

@@ -3,7 +3,6 @@
 // messages must be expected, a bad line names itself, and files stay in the output folder.
 #include "host/session_player.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/carto/elements.h"
 #include "platform/forms/form.h"
 #include "platform/forms/person.h"
+#include "tests/host/png_file.h"
 #include "tests/support/chart_fixture.h"
 
 namespace {
@@ -148,30 +148,8 @@ class FrmSession final : public Form {
   }
 };
 
-// A picture read back from its PNG file.
-class PngFile {
- public:
-  explicit PngFile(const fs::path& path)
-      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~PngFile() { cairo_surface_destroy(surface_); }
-  PngFile(const PngFile&) = delete;
-  PngFile& operator=(const PngFile&) = delete;
-  bool Ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  int Width() const { return cairo_image_surface_get_width(surface_); }
-  int Height() const { return cairo_image_surface_get_height(surface_); }
-  // The pixel as 0xRRGGBB.
-  uint32_t Pixel(int x, int y) const {
-    cairo_surface_flush(surface_);
-    const auto* row = cairo_image_surface_get_data(surface_) +
-                      static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-  }
-
- private:
-  cairo_surface_t* surface_;
-};
-
-constexpr uint32_t kWhite = 0xFFFFFF;
+using host_test::kWhite;
+using host_test::PngFile;
 
 // Plays the session; empty when it played through, else the error's text.
 std::string PlayText(host::SessionPlayer& player, const std::string& text, const fs::path& input) {

@@ -15,6 +15,7 @@
 #include "engine/error_handling.h"
 #include "platform/geodatabase/ogr_reader.h"
 #include "tests/layerfiles/dialog_fixture.h"
+#include "tests/support/ogr_dataset.h"
 
 namespace layerfiles_test {
 namespace {
@@ -26,37 +27,13 @@ using LayerFiles::frmMultyFieldsDelete;
 namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Multi-Fields Delete";
-const std::vector<std::string> kValueFields = {"NAME", "A", "B", "C", "D"};
+using testing_support::kTownsValueFields;
+const std::vector<std::string>& kValueFields = kTownsValueFields;
 
 struct Format {
   std::string driver;
   std::string file;  // the dataset's file in the test's folder
 };
-
-// A point layer "towns" with the fields NAME, A, B, C and D and two features.
-void MakeDataset(const std::string& driverName, const std::string& path) {
-  GDALAllRegister();
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
-  ASSERT_NE(driver, nullptr);
-  GDALDataset* ds = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-  ASSERT_NE(ds, nullptr);
-  OGRLayer* layer = ds->CreateLayer("towns", nullptr, wkbPoint, nullptr);
-  ASSERT_NE(layer, nullptr);
-  for (const auto& name : kValueFields) {
-    OGRFieldDefn field(name.c_str(), name == "NAME" ? OFTString : OFTReal);
-    ASSERT_EQ(layer->CreateField(&field), OGRERR_NONE);
-  }
-  for (int i = 0; i < 2; ++i) {
-    OGRFeature* f = OGRFeature::CreateFeature(layer->GetLayerDefn());
-    f->SetField("NAME", ("T" + std::to_string(i)).c_str());
-    for (const char* name : {"A", "B", "C", "D"}) f->SetField(name, 10.0 * i + 1);
-    OGRPoint point(100.0 * i, 50);
-    f->SetGeometry(&point);
-    ASSERT_EQ(layer->CreateFeature(f), OGRERR_NONE);
-    OGRFeature::DestroyFeature(f);
-  }
-  GDALClose(ds);
-}
 
 // Runs SQL of the dataset's own (SQLite's for a GeoPackage).
 void ExecuteSql(const std::string& path, const std::string& sql) {
@@ -66,18 +43,8 @@ void ExecuteSql(const std::string& path, const std::string& sql) {
   GDALClose(ds);
 }
 
-std::vector<std::string> FieldNames(const FeatureClass& fc) {
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < fc.GetFields().FieldCount(); ++i)
-    names.push_back(fc.GetFields().GetField(i).Name);
-  return names;
-}
-
-// The value fields of the dataset as it is opened again.
-std::vector<std::string> ReopenedFields(const std::string& path) {
-  auto names = FieldNames(*ReadOgrLayer(path).featureClass);
-  return {names.begin() + 2, names.end()};  // after the object ID and the shape
-}
+using testing_support::FieldNames;
+using testing_support::ReopenedFields;
 
 class FieldsDeleteFixture : public ::testing::Test {
  protected:
@@ -95,7 +62,7 @@ class FieldsDeleteFixture : public ::testing::Test {
 
   std::string Dataset(const Format& format) {
     const std::string path = (folder_ / format.file).string();
-    MakeDataset(format.driver, path);
+    testing_support::MakeTownsDataset(format.driver, path);
     return path;
   }
 

@@ -1,0 +1,333 @@
+// The host program's main job as the README runs it: the sample session played through the
+// command's button and the main dialog into a temporary folder, and what it wrote read back:
+// the report's chart count against the towns, the chart layer file, the map picture probed for
+// each town's bars beside it, and the dialog's pictures probed for its controls in both
+// languages. Then sessions that must fail, each stopping the program with its line and why.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialog/grafuna_design.h"
+#include "platform/carto/map.h"
+#include "platform/carto/ogr_layer.h"
+#include "tests/host/png_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using host_test::kWhite;
+using host_test::PngFile;
+
+const fs::path kSamples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+
+// The bar colours the sample session gives the fields, in their order.
+constexpr uint32_t kFieldColours[] = {0xD73027, 0x4575B4, 0x66BD63, 0xFDAE61, 0x9970AB};
+
+// The program's exit status (-1 when it did not exit) and what it printed.
+struct HostRun {
+  int status = -1;
+  std::string report;
+};
+
+std::string Quoted(const fs::path& path) {
+  const std::string text = path.string();
+  EXPECT_EQ(text.find('\''), std::string::npos) << text;
+  return "'" + text + "'";
+}
+
+HostRun RunHost(const fs::path& session, const fs::path& out) {
+  const fs::path report = out.string() + ".report";
+  const std::string command = Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) + " --out " +
+                              Quoted(out) + " > " + Quoted(report) + " 2>&1";
+  const int status = std::system(command.c_str());
+  HostRun run;
+  if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  std::ifstream in(report);
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.report = text.str();
+  return run;
+}
+
+// A folder of the test's own below the temporary folder, gone after it.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(fs::temp_directory_path() / ("grafuna_" + name + "_" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The map view the report says the pictures were drawn in.
+struct MapView {
+  int width = 0, height = 0;
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  // The pixel of a map position.
+  void Pixel(double x, double y, int& px, int& py) const {
+    px = static_cast<int>((x - xmin) / (xmax - xmin) * width);
+    py = static_cast<int>((ymax - y) / (ymax - ymin) * height);
+  }
+};
+
+// A box of pixels, the right and bottom edges outside.
+struct Box {
+  int x0, y0, x1, y1;
+  bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// How many pixels of the box have the colour.
+int Count(const PngFile& p, const Box& b, uint32_t rgb) {
+  int n = 0;
+  for (int y = std::max(0, b.y0); y < std::min(p.Height(), b.y1); ++y)
+    for (int x = std::max(0, b.x0); x < std::min(p.Width(), b.x1); ++x) n += p.Pixel(x, y) == rgb;
+  return n;
+}
+
+// The control's box on a picture of the main dialog, from its design: its place in its
+// container's, down to the form.
+Box DialogPlace(const std::string& name, int16_t index = -1) {
+  const auto& design = frmGrafuna_ListView::frmGrafunaDesign();
+  const auto find = [&](const std::string& n, int16_t i) -> const ControlDesign& {
+    for (const auto& c : design.controls)
+      if (c.name == n && c.index == i) return c;
+    ADD_FAILURE() << "no control " << n << " in the design";
+    return design.controls.front();
+  };
+  const ControlDesign& control = find(name, index);
+  int32_t left = control.at.left, top = control.at.top;
+  for (const ControlDesign* c = &control; !c->container.empty();) {
+    c = &find(c->container, -1);
+    left += c->at.left, top += c->at.top;
+  }
+  return {left / kTwipsPerPixel, top / kTwipsPerPixel, (left + control.at.width) / kTwipsPerPixel,
+          (top + control.at.height) / kTwipsPerPixel};
+}
+
+// The sample job, played once for the suite.
+class MainJobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder("main_job");
+    run_ = new HostRun(RunHost(kSamples / "main_job.session", Out()));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete folder_;
+  }
+  static fs::path Out() { return folder_->Path() / "out"; }
+  static const HostRun& Run() { return *run_; }
+
+  // The number after the text, on the report's line that begins with it; -1 without one.
+  static int ReportNumber(const std::string& prefix) {
+    std::istringstream lines(Run().report);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(prefix, 0) == 0) return std::atoi(line.c_str() + prefix.size());
+    return -1;
+  }
+  static MapView View() {
+    static const std::regex line(
+        R"(map view: (\d+) x (\d+) pixels .*, showing (\S+) (\S+) (\S+) (\S+))");
+    std::smatch m;
+    MapView v;
+    if (!std::regex_search(Run().report, m, line)) {
+      ADD_FAILURE() << "no map view in the report";
+      return v;
+    }
+    v.width = std::stoi(m[1]), v.height = std::stoi(m[2]);
+    v.xmin = std::stod(m[3]), v.ymin = std::stod(m[4]);
+    v.xmax = std::stod(m[5]), v.ymax = std::stod(m[6]);
+    return v;
+  }
+  // The towns' points.
+  static std::vector<std::pair<double, double>> Towns() {
+    const OgrPointLayer data = OpenOgrPointLayer((kSamples / "towns.geojson").string());
+    std::vector<std::pair<double, double>> towns;
+    auto cursor = data.layer->GetFeatureClass()->Search(nullptr, false);
+    while (Ref<Feature> f = cursor->NextFeature()) {
+      const auto point = Cast<Point>(f->Shape());
+      towns.emplace_back(point->X(), point->Y());
+    }
+    return towns;
+  }
+
+ private:
+  static TempFolder* folder_;
+  static HostRun* run_;
+};
+
+TempFolder* MainJobTest::folder_ = nullptr;
+HostRun* MainJobTest::run_ = nullptr;
+
+TEST_F(MainJobTest, PlaysThroughAndReportsAChartPerTown) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  EXPECT_EQ(Run().report.find("FAILED"), std::string::npos) << Run().report;
+  // The one message shown is the inspection's box of the chart's data, which it expects.
+  const size_t shown = Run().report.find("  shown: ");
+  const std::string inspection = "  shown: LayerName = towns\r\n#Vmax# = 11.4";
+  EXPECT_EQ(Run().report.substr(shown, inspection.size()), inspection) << Run().report;
+  EXPECT_EQ(Run().report.find("  shown: ", shown + 1), std::string::npos) << Run().report;
+  EXPECT_NE(Run().report.find("\ndone\n"), std::string::npos) << Run().report;
+  // The button is shown before the map has a layer, and clicked once it has.
+  EXPECT_NE(Run().report.find("caption \"Plotvik_4(eng)\", tool tip \"Plotvik on GraphicsLayer\", "
+                              "disabled"),
+            std::string::npos);
+  EXPECT_EQ(ReportNumber("sub-layer \"towns_charts\": "), static_cast<int>(Towns().size()));
+  EXPECT_EQ(Towns().size(), 40u);
+}
+
+TEST_F(MainJobTest, TheChartLayerFileHoldsTheChartFields) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  LayerFile file;
+  file.Open((Out() / "towns.lyr").string());
+  const auto layer = As<IGeoFeatureLayer>(file.Layer());
+  ASSERT_TRUE(layer);
+  const auto renderer = As<ChartRenderer>(layer->Renderer());
+  ASSERT_TRUE(renderer);
+  std::vector<std::string> fields;
+  for (int32_t i = 0; i < renderer->FieldCount(); ++i) fields.push_back(renderer->Field(i));
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{"POP_K", "SCHOOLS", "HOSPITALS", "PARKS", "LIBRARIES"}));
+}
+
+TEST_F(MainJobTest, TheMapShowsEveryTownsBarsBesideItAndNowhereElse) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  const PngFile map(Out() / "towns_map.png");
+  ASSERT_TRUE(map.Ok());
+  const MapView view = View();
+  ASSERT_EQ(map.Width(), view.width);
+  ASSERT_EQ(map.Height(), view.height);
+  // A chart of five bars of 10 points (67 pixels) stands right of its town, upwards from it:
+  // 95, the largest value, is 95 / 3 mm high (120 pixels at the reference scale).
+  std::vector<Box> charts;
+  for (const auto& [x, y] : Towns()) {
+    int px = 0, py = 0;
+    view.Pixel(x, y, px, py);
+    charts.push_back({px - 4, py - 125, px + 75, py + 4});
+    SCOPED_TRACE("the town at pixel " + std::to_string(px) + ", " + std::to_string(py));
+    EXPECT_GT(Count(map, charts.back(), kFieldColours[0]), 0);
+  }
+  // Every pixel of the first field's colour belongs to a town's chart.
+  int stray = 0;
+  for (int y = 0; y < map.Height(); ++y)
+    for (int x = 0; x < map.Width(); ++x) {
+      if (map.Pixel(x, y) != kFieldColours[0]) continue;
+      bool inChart = false;
+      for (const Box& b : charts) inChart = inChart || b.Holds(x, y);
+      stray += !inChart;
+    }
+  EXPECT_EQ(stray, 0);
+  // Each field has its bars.
+  for (uint32_t colour : kFieldColours)
+    EXPECT_GT(Count(map, {0, 0, map.Width(), map.Height()}, colour), 100) << std::hex << colour;
+}
+
+TEST_F(MainJobTest, ThePageLayoutShowsTheLegendOfTheChartFields) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  const PngFile layout(Out() / "towns_layout.png");
+  ASSERT_TRUE(layout.Ok());
+  for (uint32_t colour : kFieldColours)
+    EXPECT_GT(Count(layout, {0, 0, layout.Width(), layout.Height()}, colour), 100)
+        << std::hex << colour;
+}
+
+TEST_F(MainJobTest, TheDialogPicturesShowItsControlsAtTheirPlacesInBothLanguages) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  const auto& design = frmGrafuna_ListView::frmGrafunaDesign();
+  for (const char* language : {"en", "ru"}) {
+    SCOPED_TRACE(language);
+    for (int tab = 0; tab < 4; ++tab) {
+      const PngFile p(Out() /
+                      ("dialog_" + std::string(language) + "_tab" + std::to_string(tab) + ".png"));
+      ASSERT_TRUE(p.Ok()) << tab;
+      EXPECT_EQ(p.Width(), design.width / kTwipsPerPixel);
+      EXPECT_EQ(p.Height(), design.height / kTwipsPerPixel);
+    }
+    const PngFile general(Out() / ("dialog_" + std::string(language) + "_tab0.png"));
+    // The chart-field list shows each field's row with its colour.
+    const Box fields = DialogPlace("LstViewFields");
+    for (uint32_t colour : kFieldColours) EXPECT_GT(Count(general, fields, colour), 50) << colour;
+    // The OK button's caption and the key field's row have their ink.
+    const Box ok = DialogPlace("CmdOK", 0);
+    EXPECT_GT(Count(general, ok, 0x000000), 10);
+    EXPECT_GT(Count(general, DialogPlace("CmbKey"), 0x000000), 10);
+  }
+  // The translation changed the captions: the layer label's ink differs between languages.
+  const PngFile en(Out() / "dialog_en_tab0.png"), ru(Out() / "dialog_ru_tab0.png");
+  const Box label = DialogPlace("LblLayers");
+  int differ = 0;
+  for (int y = label.y0; y < label.y1; ++y)
+    for (int x = label.x0; x < label.x1; ++x) differ += en.Pixel(x, y) != ru.Pixel(x, y);
+  EXPECT_GT(differ, 10);
+}
+
+struct FailingSession {
+  const char* name;
+  std::string session;  // "TOWNS" stands for the sample dataset
+  std::string error;    // the report's failure, after "FAILED: <session file>: "
+};
+
+TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) {
+  const std::vector<FailingSession> cases = {
+      {"an unknown control", "open TOWNS\ncommand\n\nclick frmGrafuna CmdOKK\ncommand",
+       "line 4: unknown control 'CmdOKK' on frmGrafuna"},
+      {"the button clicked while disabled", "command",
+       "line 1: command failed: the button Sorvelsoft_Plotvik is disabled"},
+      {"a message the session did not expect", "open TOWNS\ncommand\nclick frmGrafuna CmdOK(0)",
+       "line 3: unexpected message \"No selected fields for chart\""},
+      {"charts that are not there",
+       "open TOWNS\ncommand\nchoose frmGrafuna CmbLayers towns\nexpect charts towns 40",
+       "line 4: expected 40 charts in 'towns_charts', found 0 (no such sub-layer)"},
+      {"a line that cannot be read", "open TOWNS\ncommand\nclik frmGrafuna CmdOK(0)",
+       "line 3: unknown action 'clik'"},
+  };
+  TempFolder folder("main_job_failure");
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.session;
+    if (const size_t at = text.find("TOWNS"); at != std::string::npos)
+      text.replace(at, 5, (kSamples / "towns.geojson").string());
+    const fs::path session = folder.Path() / ("job" + std::to_string(++n) + ".session");
+    std::ofstream(session) << text << "\n";
+    const fs::path out = folder.Path() / ("out" + std::to_string(n));
+    const HostRun run = RunHost(session, out);
+    EXPECT_EQ(run.status, 1) << run.report;
+    EXPECT_NE(run.report.find("FAILED: " + session.string() + ": " + c.error + "\n"),
+              std::string::npos)
+        << run.report;
+    EXPECT_NE(run.report.find("done, with failures"), std::string::npos) << run.report;
+    // Nothing plays after the failing line.
+    const std::string failing = c.error.substr(0, c.error.find(':'));
+    const int line = std::stoi(failing.substr(5));
+    EXPECT_EQ(run.report.find("line " + std::to_string(line + 1) + ": "), std::string::npos)
+        << run.report;
+  }
+  // A session that cannot be read stops the job before the application starts.
+  EXPECT_FALSE(fs::exists(folder.Path() / "out5" / "registry.txt"));
+  const HostRun missing = RunHost(folder.Path() / "none.session", folder.Path() / "out6");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.report.find("FAILED: cannot read the session file '" +
+                                (folder.Path() / "none.session").string() + "'"),
+            std::string::npos)
+      << missing.report;
+  EXPECT_FALSE(fs::exists(folder.Path() / "out6"));
+}
+
+}  // namespace
