@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -296,6 +297,30 @@ TEST_F(Window, TheToolbarCarriesTheCommandsButton) {
   EXPECT_TRUE(dialog->Visible());
 }
 
+// The program's first picture, as the README's command writes it: the window on the sample
+// map, the towns where this window shows them.
+TEST_F(Window, TheProgramWritesItsFirstPicture) {
+  QTemporaryDir out;
+  const QString png = out.filePath("shots/window.png");
+  QProcess program;
+  program.start(GRAFUNA_WINDOW_PROGRAM, {"--data", GRAFUNA_SAMPLES "/towns.geojson", "--out",
+                                         out.path(), "--screenshot", png});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  const QImage picture(png);
+  ASSERT_FALSE(picture.isNull());
+  // This window as the program shows it: with the command's button, which sets the map's place.
+  QToolButton* button = LoadTheCommand();
+  ASSERT_TRUE(button);
+  QTest::qWait(100);
+  EXPECT_EQ(picture.size(), window->size());
+  const QPoint view = window->View()->mapTo(window.get(), QPoint(0, 0));
+  for (const auto& f : Features())
+    EXPECT_TRUE(Dark(picture.pixelColor(view + PixelOf(*f)))) << f->OID();
+  const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+  EXPECT_EQ(picture.copy(at), window->grab().toImage().copy(at).convertToFormat(picture.format()));
+}
+
 TEST_F(Window, TheLayoutViewShowsThePage) {
   window->ShowLayout(true);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->PageLayout()));
@@ -386,6 +411,12 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
       if (!chartFields->isColumnHidden(c)) names << chartFields->topLevelItem(r)->text(c);
   for (const char* name : kFields) EXPECT_TRUE(names.contains(name)) << name;
   EXPECT_EQ(chartFields->topLevelItemCount(), 3);
+  // The chart size on the map is shown, not typed: nothing would read it.
+  QWidget* sizeOnMap = widget("TxtChartMarkerSizeMM");
+  const std::string shownSize = TextOf("TxtChartMarkerSizeMM");
+  QTest::mouseClick(sizeOnMap, Qt::LeftButton);
+  QTest::keyClicks(sizeOnMap, "20");
+  EXPECT_EQ(TextOf("TxtChartMarkerSizeMM"), shownSize);
 
   // The dialog as a person sees it in each language, chosen in the language list on its tab.
   auto* languages = qobject_cast<QComboBox*>(widget("CmbLanguage"));
