@@ -177,9 +177,11 @@ std::vector<platform::ControlDesign> Controls() {
           .Set("Min", 1)
           .Set("Max", 999999999)
           .Value(48));
+  // Shows the chart size on the map; nothing reads a size typed there.
   add(Ctl(K::TextBox, "TxtChartMarkerSizeMM", {3450, 180, 660, kTextH})
           .In("Frame2")
           .BackColor(platform::kSysButtonFace)
+          .Set("Locked", true)
           .Text("16.9"));
   add(Ctl(K::Label, "LblChartSizeMM", {4170, 210, 330, kLabelH}).In("Frame2").Caption("mm"));
   add(Ctl(K::Label, "LblMaxValue", {120, 600, 2220, kLabelH})

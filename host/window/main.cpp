@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   Options o;
   if (!ParseArguments(application.arguments(), o)) return 2;
-  if (application.arguments().contains("--help")) return 0;
+  if (application.arguments().contains("--help") || application.arguments().contains("-h"))
+    return 0;
 
   // The forms as windows, their modal shows waiting for the person, the real services.
   qt::FormView view;
@@ -83,9 +84,16 @@ int main(int argc, char** argv) {
   window.show();
   if (!o.screenshot.empty()) {
     QTimer::singleShot(500, &window, [&] {
-      window.grab().save(qt::Q(o.screenshot));
-      std::cout << "wrote " << o.screenshot << "\n";
-      application.quit();
+      const std::filesystem::path file(o.screenshot);
+      std::error_code ignored;
+      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+      if (window.grab().save(qt::Q(o.screenshot))) {
+        std::cout << "wrote " << o.screenshot << "\n";
+        application.quit();
+      } else {
+        std::cerr << "cannot write " << o.screenshot << "\n";
+        application.exit(1);
+      }
     });
   }
   const int rc = application.exec();

@@ -3,9 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFileDialog>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -20,7 +18,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kCommandPollMs = 200;  // the application asks its commands on idle
+constexpr int kCommandPollMs = 200;         // the application asks its commands on idle
+constexpr int32_t kFileMustExist = 0x1000;  // the common dialog's flag
 
 }  // namespace
 
@@ -118,14 +117,17 @@ void MapWindow::OpenDataset(const std::string& path) {
 }
 
 void MapWindow::ChooseDataset() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, "Open dataset", {}, "Point datasets (*.geojson *.json *.gpkg *.shp *.csv);;All (*)",
-      nullptr, QFileDialog::DontUseNativeDialog);
-  if (path.isEmpty()) return;
+  // Through the host's services, as every prompt of the system goes: a test answers it.
+  FileDialogRequest request;
+  request.save = false;
+  request.flags = kFileMustExist;
+  request.filter = "Point datasets|*.geojson;*.json;*.gpkg;*.shp;*.csv|All|*";
+  request.title = "Open dataset";
   try {
-    OpenDataset(qt::S(path));
+    OpenDataset(UserServices()->FileDialog(request));
   } catch (const Error& e) {
-    QMessageBox::warning(this, "Open dataset", qt::Q(e.Description()));
+    if (e.Number() != kErrCancel)
+      UserServices()->MsgBox(e.Description(), msgbox::Exclamation, request.title);
   }
 }
 

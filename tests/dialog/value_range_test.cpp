@@ -109,6 +109,21 @@ TEST_F(CommandTest, TheLockDecidesWhoFollows) {
   EXPECT_TRUE(Shows(locked->Image()));
 }
 
+TEST_F(CommandTest, TheChartSizeOnTheMapFollowsTheChartSizeAndIsNotTyped) {
+  ScopedDecimalSeparator locale('.');
+  auto& form = Click();
+  person::Click(form.Get<ToggleButton>("TglBtnLockMin"));
+  try {
+    person::Edit(Box("TxtChartMarkerSizeMM"), "20");
+    ADD_FAILURE() << "typed into a box that nothing reads";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), kErrInvalidCall);
+  }
+  EXPECT_EQ(Box("TxtChartMarkerSizeMM").Text(), "15.9");
+  person::Edit(Box("TxtChartMarkerSize"), "90");
+  EXPECT_EQ(Box("TxtChartMarkerSizeMM").Text(), "31.8");
+}
+
 TEST_F(CommandTest, TheSpinButtonTakesTheChartSizeRoundedHalvesToEven) {
   ScopedDecimalSeparator locale('.');
   auto& form = Click();

@@ -208,6 +208,38 @@ const std::vector<KindCase>& Cases() {
          EXPECT_EQ(f.CmbLayers().Text(), "roads");
          EXPECT_EQ(f.CmbLayers().ListIndex(), 0);
        }},
+      {"MSComboBox editable, typed inside its text",
+       [](FrmTest& f) -> Control& { return f.CmbLayers(); },
+       0,
+       [](FrmTest& f) {
+         f.CmbLayers().AddItem("towns");
+         f.CmbLayers().SetListIndex(0);
+       },
+       [](FrmTest&, QWidget* w) { EXPECT_EQ(As<QComboBox>(w)->lineEdit()->text(), "towns"); },
+       [](FrmTest&, QWidget* w) {
+         QLineEdit* edit = As<QComboBox>(w)->lineEdit();
+         QTest::keyClick(edit, Qt::Key_Home);
+         QTest::keyClicks(edit, "ab");  // the first key leaves the row, the second types on
+       },
+       {"CmbLayers_Change", "CmbLayers_Change"},
+       [](FrmTest& f, QWidget* w) {
+         EXPECT_EQ(f.CmbLayers().Text(), "abtowns");
+         EXPECT_EQ(f.CmbLayers().ListIndex(), -1);
+         EXPECT_EQ(As<QComboBox>(w)->lineEdit()->text(), "abtowns");
+         EXPECT_EQ(As<QComboBox>(w)->lineEdit()->cursorPosition(), 2);
+       }},
+      {"MSComboBox editable, the mouse in its text",
+       [](FrmTest& f) -> Control& { return f.CmbLayers(); },
+       0,
+       [](FrmTest& f) { f.CmbLayers().SetText("road"); },
+       [](FrmTest&, QWidget* w) { EXPECT_EQ(As<QComboBox>(w)->lineEdit()->text(), "road"); },
+       [](FrmTest&, QWidget* w) {
+         QLineEdit* edit = As<QComboBox>(w)->lineEdit();
+         QTest::mouseClick(edit, Qt::LeftButton);
+         QTest::mouseClick(edit, Qt::RightButton, Qt::ShiftModifier, QPoint(4, 4));
+       },
+       {"CmbLayers_GotFocus", "CmbLayers_MouseUp{2}"},
+       [](FrmTest& f, QWidget*) { EXPECT_EQ(f.CmbLayers().Text(), "road"); }},
       {"MSListBox",
        [](FrmTest& f) -> Control& { return f.LstFields(); },
        1,
@@ -231,6 +263,34 @@ const std::vector<KindCase>& Cases() {
          EXPECT_TRUE(f.LstFields().Selected(1));
          EXPECT_TRUE(As<QTreeWidget>(w)->topLevelItem(0)->isSelected());
          EXPECT_TRUE(As<QTreeWidget>(w)->topLevelItem(1)->isSelected());
+       }},
+      {"MSListBox keys",
+       [](FrmTest& f) -> Control& { return f.LstFields(); },
+       1,
+       [](FrmTest& f) {
+         f.LstFields().SetTable({{"a", "Alpha"}, {"b", "Beta"}, {"c", "Gamma"}});
+         f.LstFields().SetSelected(1, true);
+       },
+       [](FrmTest&, QWidget* w) { EXPECT_TRUE(As<QTreeWidget>(w)->topLevelItem(1)->isSelected()); },
+       [](FrmTest&, QWidget* w) {
+         w->setFocus();
+         // What the model has no selection for selects nothing: all, by a letter, by Space.
+         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(w, Qt::Key_G);
+         QTest::keyClick(w, Qt::Key_Space);
+         QTest::keyClick(w, Qt::Key_End);
+       },
+       {"LstFields_Change"},
+       [](FrmTest& f, QWidget* w) {
+         auto* tree = As<QTreeWidget>(w);
+         for (int r = 0; r < 3; ++r) {
+           EXPECT_EQ(f.LstFields().Selected(r), r == 2) << r;
+           EXPECT_EQ(tree->topLevelItem(r)->isSelected(), r == 2) << r;
+         }
+         QTest::keyClick(w, Qt::Key_Home);
+         EXPECT_TRUE(f.LstFields().Selected(0));
+         EXPECT_TRUE(tree->topLevelItem(0)->isSelected());
+         EXPECT_FALSE(tree->topLevelItem(2)->isSelected());
        }},
       {"ListView rows",
        [](FrmTest& f) -> Control& { return f.LvwRows(); },

@@ -7,6 +7,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +20,6 @@
 #include <QTreeWidget>
 #include <cmath>
 
-#include "dialog/frm_grafuna.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
@@ -35,16 +39,18 @@ constexpr int32_t kBarColors[] = {RGB(215, 48, 39), RGB(69, 117, 180), RGB(102, 
 
 class Window : public ::testing::Test {
  protected:
-  Window() {
+  explicit Window(bool openSample = true) {
     SetModalRunner(std::make_shared<qt::ModalRunner>(view));
     app->SetDocument(New<MxDocument>());
     window = std::make_unique<host::MapWindow>(app);
-    window->OpenDataset(GRAFUNA_SAMPLES "/towns.geojson");
+    if (openSample) window->OpenDataset(GRAFUNA_SAMPLES "/towns.geojson");
+    window->move(0, 0);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(50);
   }
   ~Window() override {
+    loaded.commands.clear();  // each takes its dialog with it
     Plotvik::DetachEngine();
     window.reset();
     SetModalRunner(nullptr);
@@ -89,12 +95,26 @@ class Window : public ::testing::Test {
     QTest::mouseRelease(v, Qt::LeftButton, {}, to);
   }
   void Use(host::MapTool tool) { window->ToolAction(tool)->trigger(); }
+  // The command library loaded as the program loads it, its command's button on the toolbar.
+  QToolButton* LoadTheCommand() {
+    loaded = host::LoadCommands(app, GRAFUNA_COMMAND_LIBRARY,
+                                registry.filePath("registry.txt").toStdString());
+    EXPECT_EQ(loaded.commands.size(), 1u);
+    if (loaded.commands.size() != 1) return nullptr;
+    QAction* action = window->AddCommand(loaded.commands.front());
+    return qobject_cast<QToolButton*>(window->Tools()->widgetForAction(action));
+  }
+  // How many towns have a bar of each colour in the picture, east of them.
+  int ChartedTowns(const QImage& picture, const std::vector<Ref<Feature>>& towns,
+                   const std::vector<int32_t>& colors);
 
   ScopedScriptedServices services;
   qt::FormView view;
   Ref<Application> app = New<Application>();
   Plotvik::ChartDialogValues dialog;
   std::unique_ptr<host::MapWindow> window;
+  QTemporaryDir registry;
+  host::LoadedCommands loaded;
 };
 
 bool Dark(QColor c) { return c.red() < 0x80 && c.green() < 0x80 && c.blue() < 0x80; }
@@ -109,6 +129,80 @@ bool Finds(const QImage& image, QRect box, int32_t rgb) {
   return false;
 }
 
+int Window::ChartedTowns(const QImage& picture, const std::vector<Ref<Feature>>& towns,
+                         const std::vector<int32_t>& colors) {
+  int charted = 0;
+  for (const auto& f : towns) {
+    const QPoint at = PixelOf(*f);
+    const QRect east(at.x(), at.y() - 60, 80, 70);
+    bool all = true;
+    for (int32_t rgb : colors) all = all && Finds(picture, east, rgb);
+    charted += all ? 1 : 0;
+  }
+  return charted;
+}
+
+// What the screen shows where the widget is: other windows over it included.
+QImage Screenshot(QWidget* w) {
+  const QPoint at = w->mapToGlobal(QPoint(0, 0));
+  return w->screen()
+      ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// A click on the menu bar's menu, then on its item.
+void ChooseMenu(QMenuBar* bar, const QString& menu, const QString& item) {
+  QAction* top = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == menu) top = a;
+  ASSERT_TRUE(top && top->menu()) << menu.toStdString();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+  QMenu* popup = top->menu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  QAction* chosen = nullptr;
+  for (QAction* a : popup->actions())
+    if (a->text() == item) chosen = a;
+  ASSERT_TRUE(chosen) << item.toStdString();
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(chosen).center());
+}
+
+// A click on the combo box's arrow opens its list; a click on the row chooses it.
+void ChooseInList(QComboBox* combo, const QString& text) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.subControls = QStyle::SC_All;
+  const QRect arrow =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+  QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); })) << text.toStdString();
+  // The list takes no release as a choice right after it opened.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  const int row = combo->findText(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(row, 0)).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); })) << text.toStdString();
+}
+
+// The fill colours of the bars of the layer's first chart, in field order.
+std::vector<int32_t> BarColors(const GraphicsSubLayer& charts) {
+  std::vector<int32_t> colors;
+  for (const auto& element : charts.Elements()) {
+    auto group = As<GroupElement>(element);
+    if (!group || group->ElementCount() == 0) continue;
+    auto marker = As<MarkerElement>(group->Element(0));
+    auto bars = marker ? As<ISymbolArray>(marker->Symbol()) : nullptr;
+    if (!bars) continue;
+    for (int32_t i = 0; i < bars->SymbolCount(); ++i)
+      if (auto fill = As<IFillSymbol>(bars->Symbol(i))) colors.push_back(fill->Color()->RGB());
+    break;
+  }
+  return colors;
+}
+
 TEST_F(Window, TheMapViewShowsTheTownsAndTheirCharts) {
   QImage before = window->View()->Picture();
   const auto towns = Features();
@@ -119,15 +213,8 @@ TEST_F(Window, TheMapViewShowsTheTownsAndTheirCharts) {
   MakeCharts();
   QImage after = window->View()->Picture();
   after.save("window_map.png");
-  int charted = 0;
-  for (const auto& f : towns) {
-    const QPoint at = PixelOf(*f);
-    // Each town's chart stands east of it, its bars in the fields' colours.
-    const QRect east(at.x(), at.y() - 60, 80, 70);
-    bool all = true;
-    for (int32_t rgb : kBarColors) all = all && Finds(after, east, rgb);
-    charted += all ? 1 : 0;
-  }
+  // Each town's chart stands east of it, its bars in the fields' colours.
+  const int charted = ChartedTowns(after, towns, {std::begin(kBarColors), std::end(kBarColors)});
   // Neighbouring charts may hide one another's bars; most stand free.
   EXPECT_GE(charted, 30);
 }
@@ -188,14 +275,9 @@ TEST_F(Window, TheSelectionToolsSelectFeaturesAndCharts) {
 }
 
 TEST_F(Window, TheToolbarCarriesTheCommandsButton) {
-  QTemporaryDir dir;
-  host::LoadedCommands loaded =
-      host::LoadCommands(app, GRAFUNA_COMMAND_LIBRARY, dir.filePath("registry.txt").toStdString());
-  ASSERT_EQ(loaded.commands.size(), 1u);
-  const auto& command = loaded.commands.front();
-  QAction* action = window->AddCommand(command);
-  auto* button = qobject_cast<QToolButton*>(window->Tools()->widgetForAction(action));
+  QToolButton* button = LoadTheCommand();
   ASSERT_TRUE(button);
+  const auto& command = loaded.commands.front();
   EXPECT_EQ(button->text().toStdString(), command->Caption());
   EXPECT_EQ(button->toolTip().toStdString(), command->Tooltip());
   EXPECT_FALSE(button->icon().isNull());
@@ -215,6 +297,30 @@ TEST_F(Window, TheToolbarCarriesTheCommandsButton) {
   EXPECT_TRUE(dialog->Visible());
 }
 
+// The program's first picture, as the README's command writes it: the window on the sample
+// map, the towns where this window shows them.
+TEST_F(Window, TheProgramWritesItsFirstPicture) {
+  QTemporaryDir out;
+  const QString png = out.filePath("shots/window.png");
+  QProcess program;
+  program.start(GRAFUNA_WINDOW_PROGRAM, {"--data", GRAFUNA_SAMPLES "/towns.geojson", "--out",
+                                         out.path(), "--screenshot", png});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  const QImage picture(png);
+  ASSERT_FALSE(picture.isNull());
+  // This window as the program shows it: with the command's button, which sets the map's place.
+  QToolButton* button = LoadTheCommand();
+  ASSERT_TRUE(button);
+  QTest::qWait(100);
+  EXPECT_EQ(picture.size(), window->size());
+  const QPoint view = window->View()->mapTo(window.get(), QPoint(0, 0));
+  for (const auto& f : Features())
+    EXPECT_TRUE(Dark(picture.pixelColor(view + PixelOf(*f)))) << f->OID();
+  const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+  EXPECT_EQ(picture.copy(at), window->grab().toImage().copy(at).convertToFormat(picture.format()));
+}
+
 TEST_F(Window, TheLayoutViewShowsThePage) {
   window->ShowLayout(true);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->PageLayout()));
@@ -226,39 +332,65 @@ TEST_F(Window, TheLayoutViewShowsThePage) {
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->FocusMap()));
 }
 
-// The main dialog in its own window, worked by clicks: the layer, the fields by rows of
-// the list, the move to the chart fields; its picture in both interface languages is written
-// beside the test.
-TEST_F(Window, TheCommandsDialogWorksInItsWindow) {
-  // Shown as the command's click shows it: its members first, then modeless.
-  auto& frm = frmGrafuna_ListView::frmGrafuna();
-  frm.m_pApp = app;
-  frm.pMxDoc = app->Document();
-  frm.pMap = app->Document()->FocusMap();
-  frm.Language = "English";
-  frm.Show();
-  frm.SetWindowState(vbNormal);
-  Form* dialog = view.Find("frmGrafuna");
-  ASSERT_EQ(dialog, &frm);
-  QWidget* shown = view.Window(*dialog);
-  ASSERT_TRUE(shown && QTest::qWaitForWindowExposed(shown));
-  auto widget = [&](const char* name, int16_t index = -1) {
+// A person at the window: the sample dataset opened from the menu, the command's button on
+// the toolbar pressed (a click through the loaded command library), the dialog it shows
+// worked by clicks, OK pressed, and the charts found on the screen east of the towns. The
+// dialog is the one the library shows: this program has no copy of its code. The screenshots
+// of the map and of the dialog in both languages are written beside the test.
+class Person : public Window {
+ protected:
+  Person() : Window(false) {}
+  // The command's button pressed: the dialog the library shows, in its window beside the
+  // main window (as a person drags it), so that the map shows whole.
+  void PressTheCommandsButton() {
+    QToolButton* button = LoadTheCommand();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    dialog = view.Find("frmGrafuna");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog, FindLoadedForm("frmGrafuna"));
+    ASSERT_TRUE(dialog->Visible());
+    shown = view.Window(*dialog);
+    ASSERT_TRUE(shown && QTest::qWaitForWindowExposed(shown));
+    shown->move(window->frameGeometry().right() + 10, 0);
+    QTest::qWait(100);
+  }
+  QWidget* WidgetOf(const char* name, int16_t index = -1) {
     return view.Widget(dialog->Controls().Item(name, index));
+  }
+  std::string TextOf(const char* name) {
+    return dialog->Controls().Item(name).Property("Text").ToText();
+  }
+
+  Form* dialog = nullptr;
+  QWidget* shown = nullptr;
+};
+
+TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
+  services->Push(std::string(GRAFUNA_SAMPLES "/towns.geojson"));
+  ChooseMenu(window->menuBar(), "&File", "&Open dataset...");
+  ASSERT_EQ(TheMap().LayerCount(), 1);
+  const auto asked = services->CallsOf("FileDialog");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].file.save);
+  const std::string layer = Towns()->Name();
+  const auto towns = Features();
+  ASSERT_EQ(towns.size(), 40u);
+
+  ASSERT_NO_FATAL_FAILURE(PressTheCommandsButton());
+  EXPECT_EQ(shown->windowTitle(), "Create charts v 4.0");
+  const auto widget = [this](const char* name, int16_t index = -1) {
+    return WidgetOf(name, index);
   };
 
-  // The layer: the one the map holds, chosen in the list of the combo box.
+  // The layer, chosen in the combo box's list.
   auto* layers = qobject_cast<QComboBox*>(widget("CmbLayers"));
   ASSERT_TRUE(layers);
-  ASSERT_EQ(layers->count(), 1);
-  EXPECT_EQ(layers->itemText(0).toStdString(), Towns()->Name());
-  layers->showPopup();
-  QTest::qWait(50);
-  QAbstractItemView* popup = layers->view();
-  QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
-                    popup->visualRect(popup->model()->index(0, 0)).center());
-  EXPECT_EQ(dialog->Get<ComboBox>("CmbLayers").Text(), Towns()->Name());
+  ChooseInList(layers, QString::fromStdString(layer));
+  EXPECT_EQ(TextOf("CmbLayers"), layer);
 
-  // Three fields, picked by Ctrl-clicks on their rows, moved to the chart fields.
+  // Three fields, picked by a click and Ctrl-clicks on their rows, moved to the chart fields.
   auto* fields = qobject_cast<QTreeWidget*>(widget("LstFields"));
   ASSERT_TRUE(fields);
   bool first = true;
@@ -279,31 +411,64 @@ TEST_F(Window, TheCommandsDialogWorksInItsWindow) {
       if (!chartFields->isColumnHidden(c)) names << chartFields->topLevelItem(r)->text(c);
   for (const char* name : kFields) EXPECT_TRUE(names.contains(name)) << name;
   EXPECT_EQ(chartFields->topLevelItemCount(), 3);
-  EXPECT_TRUE(services->CallsOf("MsgBox").empty());
+  // The chart size on the map is shown, not typed: nothing would read it.
+  QWidget* sizeOnMap = widget("TxtChartMarkerSizeMM");
+  const std::string shownSize = TextOf("TxtChartMarkerSizeMM");
+  QTest::mouseClick(sizeOnMap, Qt::LeftButton);
+  QTest::keyClicks(sizeOnMap, "20");
+  EXPECT_EQ(TextOf("TxtChartMarkerSizeMM"), shownSize);
 
-  // The dialog as a person sees it, in each language the language list offers.
+  // The dialog as a person sees it in each language, chosen in the language list on its tab.
   auto* languages = qobject_cast<QComboBox*>(widget("CmbLanguage"));
   ASSERT_TRUE(languages);
-  // Its page first: the person clicks the tab that holds it.
   int16_t page = -1;
   for (Control* c = &dialog->Controls().Item("CmbLanguage"); c; c = c->Container())
     if (c->Container() && c->Container()->Kind() == ControlKind::SSTab) page = c->TabPage();
   ASSERT_GE(page, 0);
   auto* tabs = widget("SSTab")->findChild<QTabBar*>();
   ASSERT_TRUE(tabs);
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-  ASSERT_TRUE(languages->isVisible());
-  for (int row = 0; row < languages->count(); ++row) {
-    QTest::keyClick(languages, row == 0 ? Qt::Key_Home : Qt::Key_End);
-    EXPECT_EQ(dialog->Get<ComboBox>("CmbLanguage").Text(), languages->itemText(row).toStdString());
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    QTest::qWait(50);
-    shown->grab().save(QString("dialog_%1.png").arg(row == 0 ? "ru" : "en"));
+  const struct {
+    const char* language;
+    const char* title;
+    const char* ok;
+    const char* file;
+  } kLanguages[] = {
+      {"Русский", "Построение диаграмм v 4.0", "ОК", "dialog_ru.png"},
+      {"English", "Create charts v 4.0", "OK", "dialog_en.png"},
+  };
+  for (const auto& l : kLanguages) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    ASSERT_TRUE(languages->isVisible());
+    ChooseInList(languages, QString::fromUtf8(l.language));
+    EXPECT_EQ(TextOf("CmbLanguage"), l.language);
+    EXPECT_EQ(shown->windowTitle().toStdString(), l.title);
+    auto* ok = qobject_cast<QAbstractButton*>(widget("CmdOK", 0));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text().toStdString(), l.ok);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::qWait(100);
+    const QImage picture = Screenshot(shown);
+    EXPECT_TRUE(picture.save(l.file));
+    // The chart fields stay listed through the switch.
+    EXPECT_EQ(chartFields->topLevelItemCount(), 3) << l.language;
   }
-  // The OK button is there to press; it makes the charts once the chart command is bound.
-  EXPECT_TRUE(widget("CmdOK", 0)->isVisible());
-  frm.Unload();
+
+  // OK, pressed by a click, makes the charts; they appear on the screen.
+  const QImage before = Screenshot(window->View());
+  QTest::mouseClick(widget("CmdOK", 0), Qt::LeftButton);
+  EXPECT_TRUE(services->CallsOf("MsgBox").empty());
+  const auto charts = TheMap().BasicGraphicsLayer()->FindLayer(layer + "_charts");
+  ASSERT_TRUE(charts);
+  const std::vector<int32_t> colors = BarColors(*charts);
+  ASSERT_EQ(colors.size(), 3u);
+  for (int32_t rgb : colors) EXPECT_FALSE(Finds(before, before.rect(), rgb)) << rgb;
+  QImage after;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    after = Screenshot(window->View());
+    return Finds(after, after.rect(), colors.front());
+  }));
+  EXPECT_TRUE(after.save("window_charts.png"));
+  EXPECT_GE(ChartedTowns(after, towns, colors), 30);
 }
 
 }  // namespace

@@ -432,13 +432,13 @@ class ComboBinding final : public Binding {
     QObject::connect(w, &QComboBox::activated, w, [act](int row) {
       act([row](Control& c) { person::Choose(static_cast<ComboBox&>(c), row); });
     });
+    widget_ = w;  // before the watches, which place the mouse in it
     if (QLineEdit* edit = w->lineEdit()) {
       QObject::connect(edit, &QLineEdit::textEdited, w, [act](const QString& text) {
         act([text = S(text)](Control& c) { person::Edit(c, text); });
       });
       WatchMouse(edit, false);
     }
-    widget_ = w;
     WatchMouse(w, false);
   }
 
@@ -453,9 +453,15 @@ class ComboBinding final : public Binding {
       w->clear();
       for (int32_t r = 0; r < c.ListCount(); ++r) w->addItem(Q(c.List(r)));
     }
+    QLineEdit* edit = w->lineEdit();
+    // A change of the current row may clear the text the person is typing; the text comes back
+    // with the cursor where the person left it.
+    const QString typed = edit ? edit->text() : QString();
+    const int cursor = edit ? edit->cursorPosition() : 0;
     w->setCurrentIndex(c.ListIndex());
-    if (QLineEdit* edit = w->lineEdit()) {
-      if (edit->text() != Q(c.Text())) edit->setText(Q(c.Text()));
+    if (edit && edit->text() != Q(c.Text())) {
+      edit->setText(Q(c.Text()));
+      if (edit->text() == typed) edit->setCursorPosition(cursor);
     }
     ShowFont(c.Font());
     ShowColors({kBase}, c.BackColor(), {kText}, c.ForeColor(), false);
@@ -484,7 +490,7 @@ class ListBinding : public Binding {
     return w;
   }
   // Presses on rows: row from 0 and whether Ctrl was held; -1 for no row. Double clicks raise
-  // DblClick; Up and Down keys step the current row.
+  // DblClick; Up and Down keys step the current row, Home and End go to the first and last.
   void WatchRows(QTreeWidget* tree, std::function<void(Control&, int, bool)> press,
                  std::function<int(const Control&)> current) {
     auto act = Actor();
@@ -513,13 +519,22 @@ class ListBinding : public Binding {
     });
     new EventHook(tree, [act, tree, press, current](QObject*, QEvent* e) {
       if (e->type() != QEvent::KeyPress) return false;
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
-      const int step = key == Qt::Key_Up ? -1 : 1;
+      const auto* k = static_cast<QKeyEvent*>(e);
+      const int key = k->key();
+      // Tab and Alt keys move the focus, which is the window's.
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab || (k->modifiers() & Qt::AltModifier))
+        return false;
       const int rows = tree->topLevelItemCount();
+      std::function<int(int)> to;
+      if (key == Qt::Key_Up) to = [](int row) { return row - 1; };
+      if (key == Qt::Key_Down) to = [](int row) { return row + 1; };
+      if (key == Qt::Key_Home) to = [](int) { return 0; };
+      if (key == Qt::Key_End) to = [rows](int) { return rows - 1; };
+      // The tree selects by other keys too (Ctrl+A, a row's first letter, Space): the model
+      // has no such selection, and the rows would show one it does not hold.
+      if (!to) return true;
       act([=](Control& c) {
-        const int row = std::clamp(current(c) + step, 0, rows - 1);
-        if (rows > 0) press(c, row, false);
+        if (rows > 0) press(c, std::clamp(to(current(c)), 0, rows - 1), false);
       });
       return true;
     });
