@@ -80,21 +80,13 @@ bool WholeNumber(const Variant& value, bool fromText, int64_t low, int64_t high,
     out = std::stoll(text) * (negative ? -1 : 1);
     return out >= low && out <= high;
   }
-  switch (value.Type()) {
-    case VarType::Integer:
-    case VarType::Long:
-    case VarType::Single:
-    case VarType::Double: {
-      const double d = value.ToDouble();
-      if (!(d >= static_cast<double>(low) && d <= static_cast<double>(high)) ||
-          d != static_cast<int64_t>(d))
-        return false;
-      out = static_cast<int64_t>(d);
-      return true;
-    }
-    default:
-      return false;
-  }
+  if (!value.IsNumber()) return false;
+  const double d = value.ToDouble();
+  if (!(d >= static_cast<double>(low) && d <= static_cast<double>(high)) ||
+      d != static_cast<int64_t>(d))
+    return false;
+  out = static_cast<int64_t>(d);
+  return true;
 }
 
 // A setting's value as the control takes it, or a refusal naming what is wrong.

@@ -3,15 +3,14 @@
 // polygon, an empty sub-layer), and one file that lacks a key. Usage:
 // make_graphics_layer_seeds <folder>
 
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "engine/chart_elements.h"
 #include "engine/property_files.h"
+#include "fuzz/seed_main.h"
 #include "layerfiles/graphics_layer_file.h"
-#include "platform/framework/framework.h"
 
 using namespace platform;
 
@@ -73,14 +72,7 @@ void Save(const Ref<MxDocument>& doc, const std::string& layer, const std::files
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  try {
-    std::filesystem::create_directories(folder);
-    SetUserServices(New<ScriptedUserServices>());
+  return SeedMain(argc, argv, "make_graphics_layer_seeds", [](const std::filesystem::path& folder) {
     const auto projected = Document(New<SpatialReference>("WGS 84 / UTM zone 37N", "", 1.0));
     Save(projected, "Towns_charts", folder / "charts.obj");
     Save(projected, "empty", folder / "empty.obj");
@@ -90,9 +82,5 @@ int main(int argc, char** argv) {
     if (!incomplete) throw std::runtime_error("could not read charts.obj");
     incomplete->RemoveProperty("Scale");
     Plotvik::SavePropertySetToFile(incomplete, (folder / "no_scale.obj").string());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "make_graphics_layer_seeds: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -4,17 +4,17 @@
 // Every fuzz target starts from all of them. Usage: make_seed_corpus <folder>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/chart_elements.h"
 #include "engine/property_files.h"
 #include "engine/state.h"
+#include "fuzz/seed_main.h"
 #include "platform/carto/elements.h"
 #include "platform/carto/map.h"
-#include "platform/framework/framework.h"
 
 using namespace platform;
 
@@ -150,17 +150,10 @@ Ref<PropertySet> GraphicsLayer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
-  auto write = [&folder](const Ref<IPropertySet>& set, const char* name) {
-    Plotvik::SavePropertySetToFile(set, (folder / name).string());
-  };
-  try {
-    SetUserServices(New<ScriptedUserServices>());
+  return SeedMain(argc, argv, "make_seed_corpus", [](const std::filesystem::path& folder) {
+    auto write = [&folder](const Ref<IPropertySet>& set, const char* name) {
+      Plotvik::SavePropertySetToFile(set, (folder / name).string());
+    };
     Plotvik::SetMessageTexts();
     write(New<PropertySet>(), "empty.par");
     write(EveryValue(), "values.par");
@@ -176,9 +169,5 @@ int main(int argc, char** argv) {
       file.Open((folder / name).string());
       file.ReplaceContents(Towns(renderer));
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "make_seed_corpus: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -74,18 +74,6 @@ int32_t EntryOfIndex(const ListBox& list, int16_t index) {
   return -1;
 }
 
-bool IsNumber(const Variant& v) {
-  switch (v.Type()) {
-    case VarType::Integer:
-    case VarType::Long:
-    case VarType::Single:
-    case VarType::Double:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string KeyText(const Variant& v, bool upper) {
   if (v.IsNull() || v.IsEmpty()) return {};
   return upper ? UCase(v.ToText()) : v.ToText();
@@ -93,7 +81,7 @@ std::string KeyText(const Variant& v, bool upper) {
 
 // Whether key a sorts after key b.
 bool After(const Variant& a, const Variant& b, bool textComp) {
-  if (!textComp && IsNumber(a) && IsNumber(b)) return a.ToDouble() > b.ToDouble();
+  if (!textComp && a.IsNumber() && b.IsNumber()) return a.ToDouble() > b.ToDouble();
   return KeyText(a, textComp) > KeyText(b, textComp);
 }
 

@@ -20,18 +20,10 @@ constexpr const char* kLineBreak = "\r\n";
 
 // A number as the file stores one; text, Booleans and numbers that are not finite are not.
 std::optional<double> StoredNumber(const Variant& value) {
-  switch (value.Type()) {
-    case VarType::Integer:
-    case VarType::Long:
-    case VarType::Single:
-    case VarType::Double: {
-      const double number = value.ToDouble();
-      if (std::isfinite(number)) return number;
-      return std::nullopt;
-    }
-    default:
-      return std::nullopt;
-  }
+  if (!value.IsNumber()) return std::nullopt;
+  const double number = value.ToDouble();
+  if (std::isfinite(number)) return number;
+  return std::nullopt;
 }
 
 template <class T>

@@ -49,6 +49,8 @@ class Variant {
   bool IsNull() const { return v_.index() == 1; }
   bool IsObject() const { return v_.index() == 8; }
   bool IsNumeric() const;  // VB's IsNumeric: numbers, Booleans, and texts that convert
+  // Holds one of the number types: neither a Boolean nor a text.
+  bool IsNumber() const { return v_.index() >= 3 && v_.index() <= 6; }
   bool IsString() const { return v_.index() == 7; }
 
   // Held values, raising 13 when the Variant holds another type.

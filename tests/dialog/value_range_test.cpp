@@ -12,6 +12,11 @@ using namespace platform;
 
 const char* SeparatorName(char separator) { return separator == '.' ? "point" : "comma"; }
 
+// The name of a case of a table run under both separators.
+constexpr auto CaseAndSeparator = [](const auto& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + SeparatorName(std::get<1>(info.param));
+};
+
 // Boxes typed with the separator that is not the locale's, to show that every number box reads
 // either.
 std::string WithOtherSeparator(const std::string& pointText) {
@@ -69,10 +74,7 @@ TEST_P(Calculators, WriteTheLinkedSizesInTheLocalesNotation) {
 INSTANTIATE_TEST_SUITE_P(Table, Calculators,
                          ::testing::Combine(::testing::ValuesIn(kCalcCases),
                                             ::testing::Values('.', ',')),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  SeparatorName(std::get<1>(info.param));
-                         });
+                         CaseAndSeparator);
 
 TEST_F(CommandTest, TheLockDecidesWhoFollows) {
   auto& form = Click();
@@ -285,10 +287,7 @@ TEST_P(RangeFromData, NeverWritesARangeTheRunRefuses) {
 INSTANTIATE_TEST_SUITE_P(Table, RangeFromData,
                          ::testing::Combine(::testing::ValuesIn(kRangeCases),
                                             ::testing::Values('.', ',')),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  SeparatorName(std::get<1>(info.param));
-                         });
+                         CaseAndSeparator);
 
 TEST_F(RangeTest, TheChartSizeFollowsTheComputedRange) {
   Highlight({"P"});

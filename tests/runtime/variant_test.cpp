@@ -172,14 +172,24 @@ TEST(Variant, TypesAndHeldValues) {
   const struct {
     Variant value;
     VarType type;
+    bool number;  // holds a number type: a text that converts does not
   } cases[] = {
-      {Variant(), VarType::Empty},          {Variant(Null), VarType::Null},
-      {Variant(true), VarType::Boolean},    {Variant(int16_t{1}), VarType::Integer},
-      {Variant(int32_t{1}), VarType::Long}, {Variant(1.0f), VarType::Single},
-      {Variant(1.0), VarType::Double},      {Variant("x"), VarType::String},
-      {AnObject(), VarType::Object},        {Variant(Ref<Thing>()), VarType::Object},
+      {Variant(), VarType::Empty, false},
+      {Variant(Null), VarType::Null, false},
+      {Variant(true), VarType::Boolean, false},
+      {Variant(int16_t{1}), VarType::Integer, true},
+      {Variant(int32_t{1}), VarType::Long, true},
+      {Variant(1.0f), VarType::Single, true},
+      {Variant(1.0), VarType::Double, true},
+      {Variant("x"), VarType::String, false},
+      {Variant("1"), VarType::String, false},
+      {AnObject(), VarType::Object, false},
+      {Variant(Ref<Thing>()), VarType::Object, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.value.Type(), c.type);
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value.Type(), c.type);
+    EXPECT_EQ(c.value.IsNumber(), c.number) << "VarType " << static_cast<int>(c.type);
+  }
 
   EXPECT_EQ(ErrorOf([] { Variant(int32_t{1}).AsString(); }), kErrTypeMismatch);
   EXPECT_EQ(ErrorOf([] { Variant().AsObject(); }), kErrTypeMismatch);
