@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -469,6 +470,19 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   }));
   EXPECT_TRUE(after.save("window_charts.png"));
   EXPECT_GE(ChartedTowns(after, towns, colors), 30);
+}
+
+// Closing the map window ends the program, also while the dialog is open.
+TEST_F(Person, ClosingTheMapWindowEndsTheProgramWithTheDialogOpen) {
+  window->OpenDataset(GRAFUNA_SAMPLES "/towns.geojson");
+  ASSERT_NO_FATAL_FAILURE(PressTheCommandsButton());
+  QTimer stillRunning;
+  stillRunning.setSingleShot(true);
+  QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { qApp->exit(1); });
+  stillRunning.start(5000);
+  QTimer::singleShot(0, window.get(), [this] { window->close(); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(dialog->Loaded()) << "the end of the program takes its dialog with it";
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ class FormView::Impl {
     auto rec = std::make_unique<WindowRecord>();
     rec->form = &form;
     auto* window = new FormWindow;
+    // The host's own windows end the program: a dialog left open keeps no program alive.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
     window->onClose = [this, f = &form] {
       if (!Find(*f)) return;
       try {
