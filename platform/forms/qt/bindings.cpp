@@ -124,7 +124,7 @@ namespace {
 
 constexpr int kWindow = QPalette::Window, kWindowText = QPalette::WindowText;
 constexpr int kBase = QPalette::Base, kText = QPalette::Text;
-constexpr int kButton = QPalette::Button, kButtonText = QPalette::ButtonText;
+constexpr int kButton = QPalette::Button;
 
 // A picture of a control as an icon, its mask colour transparent where the control asks.
 QIcon IconOf(const Ref<StdPicture>& picture, int32_t mask = -1) {
