@@ -380,8 +380,8 @@ class FrmGrafuna final : public platform::Form {
 // control or built-in member.
 FrmGrafuna& frmGrafuna();
 
-// The engine relates legend fields through the field relation dialog, which speaks the main
-// dialog's language (legend_files.cpp).
+// The engine relates legend fields through the field relation dialog (legend_files.cpp); the
+// dialog speaks the main dialog's language through its language seam.
 void ConnectFieldRelationDialog();
 
 }  // namespace frmGrafuna_ListView

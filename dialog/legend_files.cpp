@@ -42,12 +42,8 @@ bool IsLegendPath(const std::string& path) {
 
 }  // namespace
 
-void ConnectFieldRelationDialog() {
-  LayerFiles::InstallRelaFieldsDialog();
-  LayerFiles::SetLanguageSource([] {
-    return DefaultForm<FrmGrafuna>::Exists() ? frmGrafuna().Language : std::string("English");
-  });
-}
+// The relation dialog's language comes from the main dialog's language seam (tools_tab.cpp).
+void ConnectFieldRelationDialog() { LayerFiles::InstallRelaFieldsDialog(); }
 
 void FrmGrafuna::BindFileHandlers() {
   Bind("CmdSaveParam", Event::Click, &FrmGrafuna::CmdSaveParam_Click);
