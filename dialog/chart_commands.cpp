@@ -34,11 +34,6 @@ constexpr int32_t kPhaseGraphicSelection = 16;
 constexpr int32_t kRetryCancel = 5;
 constexpr int32_t kResultCancel = msgbox::ResultCancel;
 
-std::string NoLayerText(const std::string& language) {
-  return TranslateGrafuna::IsRussian(language) ? "Не выбран слой для диаграмм"
-                                               : "No layer is chosen for the charts";
-}
-
 // The element of a selected graphic that carries chart data: the element itself, or the first
 // member of a group that does. Empty when none does.
 Ref<IElement> DataCarrier(const Ref<IElement>& element, std::vector<std::string>& names,
@@ -93,6 +88,15 @@ void DeleteTextMembers(IGroupElement& group) {
 
 }  // namespace
 
+bool FrmGrafuna::TellNoLayer(const Ref<IFeatureLayer>& layer) {
+  if (layer) return false;
+  UserServices()->MsgBox(TranslateGrafuna::IsRussian(Language)
+                             ? "Не выбран слой для диаграмм"
+                             : "No layer is chosen for the charts",
+                         msgbox::OKOnly, "");
+  return true;
+}
+
 // ---- OK -----------------------------------------------------------------------------------
 
 void FrmGrafuna::CmdOK_Click() {
@@ -101,10 +105,7 @@ void FrmGrafuna::CmdOK_Click() {
   Trap("CmdOK_Click ", [this](int32_t& line) {
     line = 1;
     const auto layer = ChosenLayer();
-    if (!layer) {
-      UserServices()->MsgBox(NoLayerText(Language), msgbox::OKOnly, "");
-      return;
-    }
+    if (TellNoLayer(layer)) return;
     line = 2;
     ChekSelectedOnLayer();
     line = 3;

@@ -90,33 +90,55 @@ void FrmGrafuna::CmdRefreshLayers_Click() {
 void FrmGrafuna::LstFields_DblClick() { CmdFieldsTo_Click(); }
 
 void FrmGrafuna::CmdFieldsTo_Click() {
-  // The new rows come whole or not at all: a symbol or preview that fails leaves the rows and
-  // the available fields as they were, with one report.
+  // Each highlighted field comes whole or not at all: one whose symbol or picture fails is
+  // reported by SetRandomColor and stays available; the others move into the chart.
   Trap("CmdFieldsTo_Click ", [this](int32_t& line) {
     line = 1;
     auto& available = Get<ListBox>("LstFields");
-    std::vector<FieldEntry> chosen;
+    std::vector<ChartFieldRow> chosen;
     for (int32_t r = 0; r < available.ListCount(); ++r) {
-      if (available.Selected(r)) {
-        chosen.push_back({available.List(r, 0).ToText(), available.List(r, 1).ToInteger()});
-      }
+      if (!available.Selected(r)) continue;
+      ChartFieldRow row;
+      row.field = available.List(r, 0).ToText();
+      row.fieldIndex = available.List(r, 1).ToInteger();
+      if (SetRandomColor(row)) chosen.push_back(std::move(row));
     }
     if (chosen.empty()) return;
     line = 2;
-    const RowStyle style = RandomRowStyle();
     ChangeRows([&](ChartFieldRows& rows) {
-      rows.Append(chosen, style);
+      for (const ChartFieldRow& row : chosen) {
+        RowStyle made;
+        made.newSymbol = [&row] { return row.symbol; };
+        made.picture = [&row](const Ref<ISymbol>&) { return row.picture; };
+        rows.Append({{row.field, row.fieldIndex}}, made);
+      }
       return true;
     });
     line = 3;
     for (const auto& field : chosen) {
       for (int32_t r = 0; r < available.ListCount(); ++r) {
-        if (available.List(r, 1).ToInteger() == field.index) {
+        if (available.List(r, 1).ToInteger() == field.fieldIndex) {
           available.RemoveItem(r);
           break;
         }
       }
     }
+  });
+}
+
+bool FrmGrafuna::SetRandomColor(ChartFieldRow& row) {
+  return Trap("SetRandomColor ", [this, &row](int32_t& line) {
+    line = 1;
+    const std::string key = ImageKeyOf(row.fieldIndex);
+    line = 2;
+    const RowStyle style = RandomRowStyle();
+    auto symbol = style.newSymbol();
+    line = 4;
+    auto picture = style.picture(symbol);
+    line = 5;
+    row.imageKey = key;
+    row.symbol = std::move(symbol);
+    row.picture = std::move(picture);
   });
 }
 

@@ -167,6 +167,8 @@ class FrmGrafuna final : public platform::Form {
   void CmdRefreshLayers_Click();
   // The state of no chosen layer: no fields, "all" features, "selected" unavailable.
   void ShowNoLayer();
+  // Tells the person that no layer is chosen for the charts when the layer is none; true then.
+  bool TellNoLayer(const platform::Ref<platform::IFeatureLayer>& layer);
   // Gives back fields to the available-field list, which stays in field-index order.
   void ReturnFields(const std::vector<ChartFieldRow>& rows);
   // Changes the chart-field rows by one operation (which says whether it changed them) and
@@ -178,6 +180,9 @@ class FrmGrafuna final : public platform::Form {
   // The look every new chart-field row gets: a random fill outlined in the outline symbol's
   // colour, and its preview at the image list's size.
   RowStyle RandomRowStyle();
+  // Gives a row about to be added (its field and field index set) its picture key, a random
+  // fill symbol and that symbol's picture; a failure is reported here and leaves it without.
+  bool SetRandomColor(ChartFieldRow& row);
   platform::Ref<platform::StdPicture> RowPicture(const platform::Ref<platform::ISymbol>& symbol);
 
   // field_order.cpp

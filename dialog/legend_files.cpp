@@ -10,6 +10,7 @@
 #include "engine/chart_elements.h"
 #include "engine/legend_mapping.h"
 #include "engine/property_files.h"
+#include "language/translation_table.h"
 #include "layerfiles/frm_rela_fields.h"
 #include "layerfiles/interface_language.h"
 #include "platform/carto/map.h"
@@ -97,7 +98,12 @@ void FrmGrafuna::CmdLoadLegend_Click() {
     // A file that could not be read has been reported by its reader, once.
     if (!Plotvik::LoadLegend(path, legendItems, legendSymbols)) return;
     if (legendItems.empty()) {
-      Raise(kErrBadFileFormat, std::string(kFormName), "The legend holds no fields: " + path);
+      UserServices()->MsgBox(
+          (TranslateGrafuna::IsRussian(Language) ? "В файле нет полей: "
+                                                 : "The file holds no fields: ") +
+              path,
+          msgbox::Information, Message(kMsgOpenLegendFile));
+      return;
     }
     line = 4;
     // The path box keeps the last legend read, not a file that gave none.

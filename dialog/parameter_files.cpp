@@ -8,6 +8,7 @@
 #include "engine/error_handling.h"
 #include "engine/layer_file.h"
 #include "engine/property_files.h"
+#include "language/translation_table.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -257,11 +258,16 @@ void FrmGrafuna::PopulateControls(const Ref<IPropertySet>& set) {
     // The symbols, the outline width and the previews follow the boxes and buttons.
     ApplyBoxesToSymbols();
     line = 5;
+    // Keys the dialog does not keep are no failure of the load: the person is told which.
     if (!ignored.empty()) {
       std::string list;
       for (const auto& name : ignored) list += (list.empty() ? "" : ", ") + name;
-      Raise(kErrNoSuchProperty, std::string(kFormName),
-            "The parameter file's settings that the dialog does not keep were ignored: " + list);
+      const bool russian = TranslateGrafuna::IsRussian(Language);
+      UserServices()->MsgBox(
+          (russian ? "Параметры файла, которых нет в диалоге, пропущены: "
+                   : "The parameter file's settings that the dialog does not keep were ignored: ") +
+              list,
+          msgbox::Information, Message(kMsgLoadParameters));
     }
   });
 }

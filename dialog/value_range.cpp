@@ -222,6 +222,7 @@ void FrmGrafuna::CalcMaxMinValue(int16_t bMax) {
 }
 
 void FrmGrafuna::CalcAndFollow(int16_t bMax) {
+  if (TellNoLayer(ChosenLayer())) return;
   ChekSelectedOnLayer();
   CalcMaxMinValue(bMax);
   if (LockedMin()) {

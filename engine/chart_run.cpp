@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/chart_data.h"
 #include "engine/chart_decoration.h"
@@ -164,6 +165,9 @@ struct Run {
   Ref<GraphicsSubLayer> chartLayer, oldChartLayer;
   ChartIndex charts;     // charts of the chart sub-layer, replaced by key
   ChartIndex oldCharts;  // code -2: charts of the old sub-layer, whose anchors are taken
+  // Refreshing: keys that several charted features of the layer share, so that no old chart
+  // of theirs can be told to be a feature's own.
+  std::unordered_set<std::string> sharedKeys;
 
   std::vector<std::string> names;  // ChartCustomProperties keys
   std::vector<Variant> values;     // and this feature's values
@@ -175,7 +179,7 @@ struct Run {
 
   Ref<BarChartSymbol> lastSymbol;  // of the last chart made
   Ref<IGeoFeatureLayer> layerFileCopy;
-  int64_t withoutShape = 0, withoutMarker = 0, withNullKey = 0;
+  int64_t withoutShape = 0, withoutMarker = 0, withNullKey = 0, withSharedKey = 0;
 };
 
 // What a marker element of the symbol at the point covers: its bounds, without the element.
@@ -256,12 +260,37 @@ void ResolveFields(Run& run, const Fields& fields) {
   run.resolvedFields = &fields;
 }
 
+bool HasShape(const Feature& feature) {
+  const Ref<IGeometry>& shape = feature.ShapeRef();
+  return shape && !shape->IsEmpty();
+}
+
+// The feature's key as a chart's name: its key field's value as text; empty when the layer
+// has no key field or the value is Null.
+std::string KeyText(const Run& run, const Feature& feature) {
+  if (run.keyIndex < 0) return {};
+  const Variant& value = feature.Value(run.keyIndex);
+  return value.IsNull() ? std::string() : value.ToText();
+}
+
+// The keys that more than one feature of the layer with a shape (so with a chart) holds.
+void FindSharedKeys(Run& run) {
+  QueryFilter filter;
+  const auto cursor = Cast<IDisplayTable>(run.layer)->SearchDisplayTable(&filter, false);
+  std::unordered_map<std::string, int> seen;
+  for (auto feature = cursor->NextFeature(); feature; feature = cursor->NextFeature()) {
+    if (!HasShape(*feature)) continue;
+    ResolveFields(run, feature->GetFields());
+    const std::string key = KeyText(run, *feature);
+    if (!key.empty() && ++seen[key] == 2) run.sharedKeys.insert(key);
+  }
+}
+
 // The feature's values, its stored data and its chart symbol; false when it has no shape and
 // is skipped.
 bool ReadChart(Run& run, const Feature& feature, FeatureChart& chart) {
   run.line = 201;
-  const Ref<IGeometry>& shape = feature.ShapeRef();
-  if (!shape || shape->IsEmpty()) {
+  if (!HasShape(feature)) {
     ++run.withoutShape;
     return false;
   }
@@ -296,23 +325,23 @@ void PlaceChart(Run& run, const Feature& feature, FeatureChart& chart) {
   chart.anchor = GetCenterPoint(feature.ShapeRef());
 
   run.line = 209;
-  if (run.keyIndex >= 0) {
-    const Variant& keyValue = feature.Value(run.keyIndex);
-    if (keyValue.IsNull()) {
-      ++run.withNullKey;
-    } else {
-      chart.key = keyValue.ToText();
-    }
-  }
+  if (run.keyIndex >= 0 && feature.Value(run.keyIndex).IsNull()) ++run.withNullKey;
+  chart.key = KeyText(run, feature);
   run.line = 210;
   chart.data = MakeChartData(run.names, run.values);
 
   run.line = 211;
   Ref<IElement> oldChart;
   if (run.refresh) {
+    // A shared key still replaces one old chart of that key, but its place may be another
+    // feature's: the chart is placed anew.
     chart.replaced = run.charts.Find(chart.key);
-    oldChart =
-        run.position == kPlaceOverOldChartLayer ? run.oldCharts.Find(chart.key) : chart.replaced;
+    if (run.sharedKeys.count(chart.key)) {
+      ++run.withSharedKey;
+    } else {
+      oldChart =
+          run.position == kPlaceOverOldChartLayer ? run.oldCharts.Find(chart.key) : chart.replaced;
+    }
   }
 
   run.line = 214;
@@ -456,6 +485,7 @@ void Chart(Run& run) {
     run.charts.ForgetUnkeyed();
     if (run.position == kPlaceOverOldChartLayer && run.oldChartLayer)
       run.oldCharts.Build(*run.oldChartLayer);
+    FindSharedKeys(run);
   }
 
   run.line = 107;
@@ -484,6 +514,7 @@ void ShowCounts(const Run& run) {
   add(run.withoutShape, kMsgSkippedNoShape);
   add(run.withoutMarker, kMsgNoMarkerSymbol);
   add(run.withNullKey, kMsgNullKey);
+  add(run.withSharedKey, kMsgSharedKey);
   if (!text.empty()) UserServices()->MsgBox(text, msgbox::OKOnly | msgbox::Information, "");
 }
 

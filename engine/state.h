@@ -46,6 +46,7 @@ enum EngineMessage : int {
   kMsgLayerFilter = 23,
   kMsgNotChartLayerFile = 24,
   kMsgKeyFieldMissing = 25,
+  kMsgSharedKey = 26,
   kEngineMessageCount
 };
 inline std::array<std::string, kEngineMessageCount> MessageTexts;

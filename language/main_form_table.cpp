@@ -152,6 +152,7 @@ constexpr Translation kMainFormRows[] = {
     NoItemToolTip("OpChartPosition", 14),
     // The grid's options have no caption; each tells its place by its tool tip, named as the
     // frame's caption names it once the option is chosen.
+    ItemToolTip("OpChartPosition", 0, "Центр", "Center"),
     ItemToolTip("OpChartPosition", 1, "В (направо)", "E (right)"),
     ItemToolTip("OpChartPosition", 2, "СВ", "NE"),
     ItemToolTip("OpChartPosition", 3, "СВ круг", "NE circle"),

@@ -102,8 +102,7 @@ void FrmOpenSaveGraphLayer::ApplyOpening() {
     CmdOK().SetCaption(MessageTexts[SaveMode() ? kMsgSaveCaption : kMsgLoadCaption]);
     TxtNewGLayerName().SetVisible(!SaveMode());
     ChkNewGLayer().SetVisible(!SaveMode());
-    TxtNewGLayerName().SetEnabled(true);
-    LstGLayers().SetEnabled(true);
+    ChkNewGLayer_Click();  // the list or the new name, as the check box stands
     LblFileName().SetVisible(true);
     TxtFileName().SetVisible(true);
     TxtFileName().SetEnabled(false);  // its text comes only from the file dialog
@@ -211,7 +210,11 @@ bool FrmOpenSaveGraphLayer::RefuseNameInUse(const std::string& name) {
 }
 
 void FrmOpenSaveGraphLayer::TxtNewGLayerName_LostFocus() {
-  if (RefuseNameInUse(TxtNewGLayerName().Text())) TxtNewGLayerName().SetFocus();
+  // A warning, and the focus goes where the person sent it: held in the box, it would turn
+  // every way out (the check box, the list, "...", Cancel) into the same warning again. OK
+  // refuses a name in use with this very warning, so leaving for OK leaves the telling to it.
+  if (ActiveControl() == &CmdOK()) return;
+  RefuseNameInUse(TxtNewGLayerName().Text());
 }
 
 void FrmOpenSaveGraphLayer::CmdOK_Click() { SaveMode() ? SaveToFile() : LoadFromFile(); }

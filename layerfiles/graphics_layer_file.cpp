@@ -81,8 +81,12 @@ bool Differs(F compare) {
 void OfferRestore(Map& map, GraphicsSubLayer& target, const GraphicsLayerContent& stored,
                   const MessageTable& texts) {
   std::array<bool, kLoadKeys.size()> differing{};
-  differing[kSpatialReference] =
-      Differs([&] { return SpatialReferenceName(map) != stored.spatialReference->Name(); });
+  // The unknown reference of a file saved from a map without one says nothing about the
+  // map's: it is never offered in place of a known one.
+  differing[kSpatialReference] = Differs([&] {
+    const std::string& storedName = stored.spatialReference->Name();
+    return !storedName.empty() && SpatialReferenceName(map) != storedName;
+  });
   differing[kScale] = Differs([&] { return map.MapScale() != stored.scale; });
   differing[kReferenceScale] =
       Differs([&] { return map.ReferenceScale() != stored.referenceScale; });
@@ -215,9 +219,9 @@ Ref<GraphicsSubLayer> AddGraphicsSubLayer(const Ref<MxDocument>& doc, const std:
   try {
     return doc->FocusMap()->BasicGraphicsLayer()->AddLayer(name, nullptr);
   } catch (...) {
-    UserServices()->MsgBox(
-        ErrorHandling::CurrentErrorInfo().description + kLineBreak + texts[kMsgNotExist] + name,
-        msgbox::Exclamation | msgbox::OKOnly, "");
+    UserServices()->MsgBox(ErrorHandling::CurrentErrorInfo().description + kLineBreak +
+                               SubLayerNotMadeMessage(texts, name),
+                           msgbox::Exclamation | msgbox::OKOnly, "");
     return nullptr;
   }
 }

@@ -82,6 +82,10 @@ std::string MissingFileMessage(const MessageTable& texts, const std::string& pat
   return texts[kMsgFile] + path + " " + texts[kMsgNotExist];
 }
 
+std::string SubLayerNotMadeMessage(const MessageTable& texts, const std::string& name) {
+  return texts[kMsgNotExist] + " " + name;
+}
+
 std::string UnreadableFileMessage(const MessageTable& texts, const std::string& path) {
   return texts[kMsgInFile] + path + texts[kMsgNoRequiredParameters];
 }

@@ -47,6 +47,9 @@ enum Message : size_t {
 
 // "File <path> not exist": the path and the end of the message kept apart by a blank.
 std::string MissingFileMessage(const MessageTable& texts, const std::string& path);
+// "not exist <name>", the last line of the message that a sub-layer could not be made: the
+// name kept apart by a blank, as in the missing file's message.
+std::string SubLayerNotMadeMessage(const MessageTable& texts, const std::string& name);
 // "File <path> have no required parameters!".
 std::string UnreadableFileMessage(const MessageTable& texts, const std::string& path);
 

@@ -78,7 +78,7 @@ QAction* MapWindow::AddCommand(const Ref<ICommand>& command) {
   action->setToolTip(qt::Q(command->Tooltip()));
   action->setStatusTip(qt::Q(command->Message()));
   if (auto bitmap = As<StdPicture>(PictureFromHandle(command->Bitmap())))
-    action->setIcon(QIcon(qt::ToPixmap(*bitmap, kMagenta)));
+    action->setIcon(QIcon(qt::ToPixmap(*bitmap)));  // every colour of it shows
   connect(action, &QAction::triggered, this, [this, command] {
     try {
       command->OnClick();

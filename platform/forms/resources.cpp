@@ -76,6 +76,21 @@ void Bars(Pen& p, double x, double y, double scale) {
   p.Line(x, y + 14.5 * scale, x + 14 * scale, y + 14.5 * scale, kBlack, scale);
 }
 
+// The command's button: four bars on a black axis beside a ticked vertical axis, over a white
+// grid ruled in silver. Whole-pixel rectangles only, so every pixel is one of the 16 colours.
+void CommandButton(Pen& p) {
+  for (int i = 3; i < 32; i += 4) {
+    p.Fill(i, 0, 1, 32, kSilver);
+    p.Fill(0, i, 32, 1, kSilver);
+  }
+  p.Fill(4, 1, 1, 27, kBlack);   // vertical axis
+  p.Fill(4, 27, 28, 1, kBlack);  // horizontal axis
+  for (int y = 3; y < 27; y += 4) p.Fill(2, y, 2, 1, kBlack);
+  const int32_t colours[] = {kRed, kBlue, kMagenta, kGreen};
+  const int heights[] = {14, 22, 10, 18};
+  for (int i = 0; i < 4; ++i) p.Fill(7 + 6 * i, 27 - heights[i], 5, heights[i], colours[i]);
+}
+
 void Padlock(Pen& p, bool locked) {
   // The shackle: closed over the body, or swung open to the right.
   const double dx = locked ? 0 : 3;
@@ -197,9 +212,9 @@ struct Resource {
 const std::vector<Resource>& Resources() {
   const int32_t face = ResolveColor(kSysButtonFace);
   static const std::vector<Resource> resources = {
-      {"101", 16, 16, kSilver, [](Pen& p) { Bars(p, 1, 0, 1); }},
-      {"LOCKED", 16, 16, face, [](Pen& p) { Padlock(p, true); }},
-      {"UNLOCKED", 16, 16, face, [](Pen& p) { Padlock(p, false); }},
+      {"101", 32, 32, kWhite, CommandButton},
+      {"LOCKED", 16, 16, kTeal, [](Pen& p) { Padlock(p, true); }},
+      {"UNLOCKED", 16, 16, kTeal, [](Pen& p) { Padlock(p, false); }},
       {"UP", 16, 16, face, [](Pen& p) { Arrow(p, true); }},
       {"DOWN", 16, 16, face, [](Pen& p) { Arrow(p, false); }},
       {"CALCULATOR", 16, 16, face, Calculator},

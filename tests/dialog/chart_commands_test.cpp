@@ -180,8 +180,8 @@ TEST_F(ChartCommandsTest, OKWithoutChartFieldsSaysSo) {
   EXPECT_EQ(ChartLayer(), nullptr);
 }
 
-// A map without point layers: the dialog opens empty, with no error box, and OK says that no
-// layer is chosen.
+// A map without point layers: the dialog opens empty, with no error box, and every command
+// that needs a layer (OK, the maximum's and the minimum's computing) says that none is chosen.
 TEST_F(ChartCommandsTest, AMapWithoutPointLayersOpensTheEmptyDialog) {
   auto lines = New<MxDocument>();
   lines->FocusMap()->AddLayer(rivers);
@@ -190,10 +190,13 @@ TEST_F(ChartCommandsTest, AMapWithoutPointLayersOpensTheEmptyDialog) {
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(CmbLayers().ListCount(), 0);
   EXPECT_TRUE(Boxes().empty());
+  const std::string max = Box("TxtMaxValue").Text(), min = Box("TxtMinValue").Text();
   person::Click(Button("CmdCalcMax"));
-  EXPECT_TRUE(Boxes().empty());
+  person::Click(Button("CmdCalcMin"));
+  EXPECT_EQ(Box("TxtMaxValue").Text(), max);
+  EXPECT_EQ(Box("TxtMinValue").Text(), min);
   PressOK();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"No layer is chosen for the charts"});
+  EXPECT_EQ(Messages(), std::vector<std::string>(3, "No layer is chosen for the charts"));
   EXPECT_TRUE(Reports().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialog/default_symbols.h"
 #include "dialog/frm_grafuna.h"
+#include "engine/error_handling.h"
 #include "tests/dialog/grafuna_fixture.h"
 
 namespace dialog_test {
@@ -152,7 +153,7 @@ const std::vector<Sequence>& Sequences() {
             {},
             false,
             true,
-            1},
+            2},
            {"R failing",
             [](GrafunaTest& t) { WithoutOutline(t, [&t] { Press(t, "CmdRandomStyles"); }); },
             V{"A", "B"},
@@ -212,6 +213,17 @@ TEST_P(FieldRows, StayPairedAfterEveryStep) {
     EXPECT_EQ(Reports().size() - reportsBefore, step.reports);
     EXPECT_TRUE(Messages().empty());
   }
+}
+
+TEST_F(GrafunaTest, ARowWhoseSymbolFailsIsReportedWhereItsColourIsChosen) {
+  Open();
+  WithoutOutline(*this, [this] { MoveIn({"B"}); });
+  const auto reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].location.rfind("SetRandomColor ", 0), 0u) << reports[0].location;
+  EXPECT_EQ(reports[0].mode, ErrorHandling::kModeMessageBox);
+  EXPECT_TRUE(Charted().empty());
+  EXPECT_EQ(Available(), (std::vector<std::string>{"OBJECTID", "A", "B", "C"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, FieldRows, ::testing::ValuesIn(Sequences()),

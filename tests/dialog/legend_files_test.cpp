@@ -381,7 +381,7 @@ std::vector<HostileLegend> HostileLegends() {
          symbols->SetProperty(Plotvik::kLegendCountKey, int32_t{0});
          return WriteLegend(t, symbols);
        },
-       "The legend holds no fields"},
+       "The file holds no fields: ", false},
       {"Truncated",
        [](LegendFileTest& t, const std::string& good) {
          auto bytes = testing_support::FileBytes(good);
@@ -434,6 +434,18 @@ TEST_P(HostileLegendFile, LeavesTheDialogAsItWasWithOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileLegendFile, ::testing::ValuesIn(HostileLegends()),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(LegendFileTest, ALegendWithoutFieldsIsNamedInTheDialogsLanguage) {
+  Open("Русский");
+  auto symbols = New<PropertySet>();
+  symbols->SetProperty(Plotvik::kLegendCountKey, int32_t{0});
+  const std::string path = WriteLegend(*this, symbols);
+  LoadLegend(path);
+  const auto shown = TakeShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "В файле нет полей: " + path);
+  EXPECT_EQ(shown[0].style, msgbox::Information);
+}
 
 TEST_F(LegendFileTest, AMissingFileIsNamedInItsMessage) {
   Open();

@@ -236,10 +236,26 @@ TEST_F(ParameterFileTest, KeysBesideTheSettingsAreIgnoredAndReportedOnce) {
   ShowTabOf("CmdSaveParam");
   EXPECT_TRUE(Same(Snapshot(), saved));
   EXPECT_EQ(f().Get<Label>("LblNullValue").Caption(), "NULL =");
-  const auto reports = Reports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].location, "PopulateControls frmGrafunaLine : 5");
-  EXPECT_NE(reports[0].description.find("LblNullValue, TxtLegendFile"), std::string::npos);
+  // The rest loaded: a plain notice names what was left out, no error box.
+  const auto shown = TakeShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            "The parameter file's settings that the dialog does not keep were ignored: "
+            "LblNullValue, TxtLegendFile");
+  EXPECT_EQ(shown[0].style, msgbox::Information);
+  EXPECT_EQ(shown[0].title, "Load Parameters");
+}
+
+TEST_F(ParameterFileTest, TheNoticeOfIgnoredKeysIsInTheDialogsLanguage) {
+  Open("Русский");
+  Save(File("base.par"));
+  auto set = Read(File("base.par"));
+  set->SetProperty("CmbLanguage", "English");
+  Load(Write(set, "extra.par"));
+  const auto shown = TakeShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Параметры файла, которых нет в диалоге, пропущены: CmbLanguage");
+  EXPECT_EQ(shown[0].title, "Загрузить параметры");
 }
 
 // ---- Hostile files ------------------------------------------------------------------------
@@ -248,7 +264,7 @@ struct HostileCase {
   std::string name;
   // Writes the file from the saved one (its path) into the test's folder; returns its path.
   std::function<std::string(ParameterFileTest&, const std::string& saved)> write;
-  std::string location;  // of the one report
+  std::string location;  // of the one report; empty for a plain notice in place of a report
   std::string says;      // in its description
 };
 
@@ -287,7 +303,7 @@ std::vector<HostileCase> HostileCases() {
          Plotvik::SavePropertySetToFile(set, path);
          return path;
        },
-       "PopulateControls frmGrafunaLine : 5", "LblMinValueMM2, TxtLegendFile, CmbLanguage"},
+       "", "ignored: LblMinValueMM2, TxtLegendFile, CmbLanguage"},
       {"ColourAboveRgb", value("CmdOutlineColor", "16777216"), kChecked, "CmdOutlineColor"},
       {"NegativeColour", value("CmdLeaderColor", "-1"), kChecked, "CmdLeaderColor"},
       {"ColourThatIsNoNumber", value("CmdLeaderColor", "&HFF"), kChecked, "CmdLeaderColor"},
@@ -314,7 +330,7 @@ std::vector<HostileCase> HostileCases() {
          Plotvik::SavePropertySetToFile(legend, path);
          return path;
        },
-       "PopulateControls frmGrafunaLine : 5", "SymbolsPropertis, ValsPropertis"},
+       "", "ignored: SymbolsPropertis, ValsPropertis"},
       {"NoPropertySetFile",
        [](ParameterFileTest& t, const std::string&) {
          return Bytes(t, {'T', 'x', 't', 'M', 'a', 'x', '=', '9'});
@@ -328,7 +344,7 @@ std::vector<HostileCase> HostileCases() {
 class HostileParameterFile : public ParameterFileTest,
                              public ::testing::WithParamInterface<HostileCase> {};
 
-TEST_P(HostileParameterFile, LeavesTheDialogAsItWasWithOneReport) {
+TEST_P(HostileParameterFile, LeavesTheDialogAsItWasWithOneMessage) {
   const HostileCase& c = GetParam();
   Open();
   ChangeSettings();
@@ -344,7 +360,7 @@ TEST_P(HostileParameterFile, LeavesTheDialogAsItWasWithOneReport) {
   EXPECT_TRUE(Same(Snapshot(), before));
   const auto shown = TakeShown();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].title, "Unexpected Program Error");
+  EXPECT_EQ(shown[0].title == "Unexpected Program Error", !c.location.empty()) << shown[0].text;
   EXPECT_NE(shown[0].text.find(c.location), std::string::npos) << shown[0].text;
   EXPECT_NE(shown[0].text.find(c.says), std::string::npos) << shown[0].text;
 }

@@ -170,6 +170,50 @@ TEST_F(ChartRefreshTest, EachOldChartIsReplacedOnceByKey) {
   }
 }
 
+TEST_F(ChartRefreshTest, FeaturesOfASharedKeyAreChartedAnewAndCountedOnce) {
+  // Two towns named T1, far apart, and T3; every chart right of its town.
+  dialog().labelDistance = "50";
+  SetRows({{"T1", 0, 0, {1.0, 1.0, 1.0}},
+           {"T1", 1000, 0, {2.0, 2.0, 2.0}},
+           {"T3", 0, 1000, {3.0, 3.0, 3.0}}});
+  Run(1, false);
+  services->ClearCalls();
+  // The chart drawn from the values of town i (1, 2 or 3).
+  const auto chartOf = [this](int town) {
+    for (const auto& g : Groups())
+      if (testing_support::StoredData(ChartMarker(g))[3].second == std::to_string(town))
+        return ChartPoint(ChartMarker(g));
+    ADD_FAILURE() << "no chart of town " << town;
+    return Point();
+  };
+  ASSERT_DOUBLE_EQ(chartOf(2).X(), 1000 + 65);
+  // The same towns, met in another order.
+  SetRows({rows[1], rows[0], rows[2]});
+
+  // On the old places: the unique key keeps its own; a T1 chart's old place may be the other
+  // T1's, so both are placed anew, by the code (-1: on their towns), and counted once.
+  for (const char* language : {"English", "Русский"}) {
+    SCOPED_TRACE(language);
+    dialog().language = language;
+    Plotvik::SetMessageTexts();
+    services->ClearCalls();
+    Run(-1, true);
+    ASSERT_EQ(Groups().size(), 3u);
+    EXPECT_NEAR(chartOf(1).X(), 0, 1e-9);
+    EXPECT_NEAR(chartOf(1).Y(), 0, 1e-9);
+    EXPECT_NEAR(chartOf(2).X(), 1000, 1e-9);
+    EXPECT_NEAR(chartOf(2).Y(), 0, 1e-9);
+    EXPECT_NEAR(chartOf(3).X(), 65, 1e-9);
+    EXPECT_NEAR(chartOf(3).Y(), 1000, 1e-9);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  std::string(language) == "English"
+                      ? "Features whose key value is not unique, charted anew: 2"
+                      : "Объектов с неуникальным значением ключа, диаграммы размещены заново: 2"});
+  }
+  EXPECT_TRUE(ShownReports(*services).empty());
+}
+
 TEST_F(ChartRefreshTest, ChartsWithoutAKeyAreDrawnAnewOnEachRefresh) {
   SetRows({{Null, 0, 0, {1.0, 1.0, 1.0}}, {"T2", 100, 0, {2.0, 2.0, 2.0}}});
   Run(0, false);

@@ -21,7 +21,7 @@ TEST(Resources, EveryBitmapLoadsAtItsSizeOnItsBackground) {
     bool magenta;
   };
   const std::vector<Case> cases = {
-      {int32_t{101}, 16, false},   {"LOCKED", 16, false},       {"UNLOCKED", 16, false},
+      {int32_t{101}, 32, false},   {"LOCKED", 16, false},       {"UNLOCKED", 16, false},
       {"UP", 16, false},           {"DOWN", 16, false},         {"CALCULATOR", 16, false},
       {"REFRESH", 16, true},       {"IDENTIFY", 16, true},      {"REMOVE_LABELS", 16, true},
       {"SAVE_GRAPHICS", 16, true}, {"LOAD_GRAPHICS", 16, true}, {"SAVE_LEGEND", 16, true},
@@ -51,6 +51,48 @@ TEST(Resources, EveryBitmapLoadsAtItsSizeOnItsBackground) {
     for (int x = 0; x < 16; ++x)
       differ += locked->Image().Pixel(x, y) != unlocked->Image().Pixel(x, y);
   EXPECT_GT(differ, 10);
+}
+
+TEST(Resources, TheCommandButtonShowsFourBarsOnAnAxisOverARuledGrid) {
+  const auto picture = LoadResPicture(int32_t{101});
+  ASSERT_EQ(picture->Width(), 32);
+  ASSERT_EQ(picture->Height(), 32);
+  const Picture& image = picture->Image();
+  constexpr int32_t kWhite = 0xFFFFFF, kSilver = 0xC0C0C0, kBlack = 0;
+  struct Probe {
+    int x, y;
+    int32_t colour;
+    const char* what;
+  };
+  const std::vector<Probe> probes = {
+      {1, 1, kWhite, "grid cell"},
+      {29, 30, kWhite, "grid cell below the axis"},
+      {3, 1, kSilver, "grid rule across"},
+      {30, 11, kSilver, "grid rule down"},
+      {4, 2, kBlack, "vertical axis"},
+      {2, 3, kBlack, "tick"},
+      {2, 5, kWhite, "between ticks"},
+      {30, 27, kBlack, "horizontal axis"},
+      {9, 20, 0x0000FF, "red bar"},
+      {15, 10, 0xFF0000, "blue bar"},
+      {21, 22, 0xFF00FF, "magenta bar"},
+      {27, 15, 0x008000, "green bar"},
+      {21, 13, kWhite, "above the magenta bar"},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(image.Pixel(p.x, p.y), p.colour) << p.what << " at " << p.x << ", " << p.y;
+}
+
+TEST(Resources, ThePadlocksStandOnTeal) {
+  constexpr int32_t kTeal = 0x808000;
+  for (const char* name : {"LOCKED", "UNLOCKED"}) {
+    SCOPED_TRACE(name);
+    const auto picture = LoadResPicture(name);
+    const Picture& image = picture->Image();
+    for (const auto& [x, y] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}, {1, 8}})
+      EXPECT_EQ(image.Pixel(x, y), kTeal) << x << ", " << y;
+    EXPECT_NE(image.Pixel(5, 11), kTeal) << "the padlock's body";
+  }
 }
 
 TEST(Resources, AContactSheetShowsThemEnlarged) {

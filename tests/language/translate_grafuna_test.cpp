@@ -107,6 +107,7 @@ TEST_F(TranslateTest, MainFormArraysHiddenColumnsAndDesignTextsWithoutRows) {
       {{"OpKartov", 0, "Caption"}, "Создать", "New"},
       {{"OpChartPosition", 5, "Caption"}, "Старое местоположение", "Old placement"},
       {{"OpChartPosition", 5, "ToolTipText"}, "", ""},
+      {{"OpChartPosition", 0, "ToolTipText"}, "Центр", "Center"},
       {{"OpChartPosition", 1, "ToolTipText"}, "В (направо)", "E (right)"},
       {{"OpChartPosition", 13, "ToolTipText"}, "ЮВ", "SE"},
       {{"CmdOK", 0, "Caption"}, "ОК", "OK"},
@@ -118,7 +119,6 @@ TEST_F(TranslateTest, MainFormArraysHiddenColumnsAndDesignTextsWithoutRows) {
       {{"LstViewFields", 6, "Header"}, "SymbolID", "SymbolID"},
       {{"LstViewLegend", 1, "Header"}, "Подпись в легенде", "Legend label"},
       // Controls without rows keep their design.
-      {{"OpChartPosition", 0, "ToolTipText"}, kDesignText, kDesignText},
       {{"ChkAddLegendMax", kNoIndex, "Caption"}, "max", "max"},
       {{"ChkAddLegendMin", kNoIndex, "Caption"}, " min", " min"},
       {{"Label7", 2, "Caption"}, kDesignText, kDesignText},

@@ -42,7 +42,7 @@ TEST(TranslationTableTest, EachDialogHoldsItsRows) {
   } cases[] = {
       // The main dialog's vocabulary, then with the placement options' names.
       {kMainForm, IsPlacementToolTip, {166, 76, 90}},
-      {kMainForm, nullptr, {178, 88, 90}},
+      {kMainForm, nullptr, {179, 89, 90}},
       // The relation dialog's OK button is one row more than its design texts.
       {kRelaFields, nullptr, {10, 7, 3}},
       {kMultyFieldsDelete, nullptr, {5, 3, 2}},
@@ -156,10 +156,6 @@ TEST(TranslationTableTest, EachPlacementOptionOfTheGridIsNamedInBothLanguages) {
   const auto& russian = frmGrafuna_ListView::MessageTextsFor(kRussian);
   for (int16_t item = 0; item <= 14; ++item) {
     const Translation* tip = Find(kMainForm, "OpChartPosition", item, Property::ToolTipText);
-    if (item == 0) {
-      EXPECT_EQ(tip, nullptr) << "the centre keeps its design";
-      continue;
-    }
     ASSERT_NE(tip, nullptr) << item;
     if (item == 5 || item == 14) {
       EXPECT_EQ(tip->english, "") << item;

@@ -187,11 +187,11 @@ TEST_F(GraphicsLayerDialogTest, ANewNameInUseIsRefusedOnceAlsoAtOK) {
   person::Click(d().ChkNewGLayer());
   const std::string inUse = "new layer: Layer exist, change name or select from list";
 
-  // Leaving the box for OK: told once, the focus stays in the box, nothing is loaded.
+  // Leaving the box for OK: told once, by OK's refusal; nothing is loaded.
   person::Type(d().TxtNewGLayerName(), kChartLayer);
   PressOK();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{inUse});
-  EXPECT_EQ(d().ActiveControl(), &d().TxtNewGLayerName());
+  EXPECT_EQ(d().ActiveControl(), &d().CmdOK());
   EXPECT_EQ(ElementCount(engine.doc, kChartLayer), 3u);
 
   // A new name loads into a new layer; OK again finds the name in use now.
@@ -211,6 +211,43 @@ TEST_F(GraphicsLayerDialogTest, ANewNameInUseIsRefusedOnceAlsoAtOK) {
   PressOK();
   EXPECT_EQ(TakeMessages().back(), ": OK!");
   EXPECT_EQ(ElementCount(engine.doc, "fresh"), 3u);
+}
+
+TEST_F(GraphicsLayerDialogTest, ANameInUseIsToldOnceAndLetsThePersonGoElsewhere) {
+  const std::string path = SavedThroughTheDialog();
+  d().Open(engine.doc, kLoad, kEnglish);
+  // Opened to load: the list is the choice until the check box is ticked.
+  EXPECT_FALSE(d().ChkNewGLayer().Ticked());
+  EXPECT_TRUE(d().LstGLayers().Enabled());
+  EXPECT_FALSE(d().TxtNewGLayerName().Enabled());
+  person::Click(d().ChkNewGLayer());
+  EXPECT_TRUE(d().TxtNewGLayerName().Enabled());
+  person::Type(d().TxtNewGLayerName(), kChartLayer);
+  services->ClearCalls();
+
+  // Unticking "new layer": one warning, and the tick goes.
+  person::Click(d().ChkNewGLayer());
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"new layer: Layer exist, change name or select from list"});
+  EXPECT_FALSE(d().ChkNewGLayer().Ticked());
+  EXPECT_TRUE(d().LstGLayers().Enabled());
+  // Then the list, "..." and OK work as ever, with no word about the name.
+  ChooseLayer(kChartLayer);
+  EXPECT_EQ(d().LstGLayers().Text(), kChartLayer);
+  ChooseFile(path);
+  EXPECT_EQ(d().TxtFileName().Text(), path);
+  services->ClearCalls();
+  PressOK();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{": OK!"});
+  EXPECT_EQ(ElementCount(engine.doc, kChartLayer), 6u);
+
+  // Cancel from a box holding a name in use: one warning, and the dialog closes.
+  person::Click(d().ChkNewGLayer());
+  person::Type(d().TxtNewGLayerName(), kChartLayer);
+  services->ClearCalls();
+  person::Click(d().CmdCancel());
+  EXPECT_EQ(TakeMessages().size(), 1u);
+  EXPECT_FALSE(d().Loaded());
 }
 
 TEST_F(GraphicsLayerDialogTest, ACancelledFileDialogLeavesTheFileNameAsItWas) {

@@ -216,7 +216,7 @@ TEST_F(GraphicsLayerFileTest, AnEmptySubLayerSavesAnEmptyGroup) {
 }
 
 // A map without a spatial reference saves the unknown one, so that its file loads again; a
-// map without one reads as the unknown one.
+// map without one reads as the unknown one, and a map with a known one keeps it.
 TEST_F(GraphicsLayerFileTest, AMapWithoutASpatialReferenceSavesTheUnknownOne) {
   Map& source = *other->FocusMap();
   source.BasicGraphicsLayer()->AddLayer("notes", nullptr);
@@ -228,11 +228,17 @@ TEST_F(GraphicsLayerFileTest, AMapWithoutASpatialReferenceSavesTheUnknownOne) {
   EXPECT_TRUE(LoadGraphics(third, "notes", path, english));
   EXPECT_TRUE(services->Calls().empty());
 
+  // Into a map with a known reference: the other parameters are offered, the reference not.
+  ASSERT_NE(engine.map->MapScale(), source.MapScale());
   services->Push(msgbox::ResultYes);
   EXPECT_TRUE(LoadGraphics(engine.doc, "notes", path, english));
-  EXPECT_NE(LoadMessages().at(0).find("\r\nSpatialReference\r\n"), std::string::npos);
+  const auto prompts = LoadMessages();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("\r\nMap scale\r\n"), std::string::npos) << prompts[0];
+  EXPECT_EQ(prompts[0].find("SpatialReference"), std::string::npos) << prompts[0];
   ASSERT_TRUE(engine.map->SpatialReference());
-  EXPECT_EQ(engine.map->SpatialReference()->Name(), "");
+  EXPECT_EQ(engine.map->SpatialReference()->Name(), "WGS 84 / UTM zone 37N");
+  EXPECT_EQ(engine.map->MapScale(), source.MapScale());
 }
 
 TEST_F(GraphicsLayerFileTest, ARestorationThatFailsIsPassedOver) {
@@ -408,7 +414,7 @@ TEST_F(GraphicsLayerFileTest, ALoadStopsWhenTheSubLayerCannotBeMade) {
   EXPECT_FALSE(LoadGraphics(nullptr, "target", path, english));
   const auto messages = services->CallsOf("MsgBox");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, ErrorDescription(kErrObjectNotSet) + "\r\nnot existtarget");
+  EXPECT_EQ(messages[0].text, ErrorDescription(kErrObjectNotSet) + "\r\nnot exist target");
   EXPECT_EQ(messages[0].style, msgbox::Exclamation | msgbox::OKOnly);
   EXPECT_EQ(messages[0].title, "");
 }

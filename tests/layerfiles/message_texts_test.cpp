@@ -42,14 +42,18 @@ TEST(GraphicsLayerMessageTexts, FileMessagesKeepThePathApart) {
     const char* language;
     const char* missing;
     const char* unreadable;
+    const char* subLayer;
   };
   const Case cases[] = {
-      {"English", "File C:\\x.obj not exist", "File C:\\x.obj have no required parameters!"},
-      {"Русский", "Файл C:\\x.obj не существует", "В файле C:\\x.obj нет данных нужного формата!"},
+      {"English", "File C:\\x.obj not exist", "File C:\\x.obj have no required parameters!",
+       "not exist target"},
+      {"Русский", "Файл C:\\x.obj не существует", "В файле C:\\x.obj нет данных нужного формата!",
+       "не существует target"},
   };
   for (const auto& c : cases) {
     const MessageTable texts = MessageTextsOf(c.language);
     EXPECT_EQ(MissingFileMessage(texts, "C:\\x.obj"), c.missing);
+    EXPECT_EQ(SubLayerNotMadeMessage(texts, "target"), c.subLayer);
     EXPECT_EQ(UnreadableFileMessage(texts, "C:\\x.obj"), c.unreadable);
   }
 }

@@ -282,6 +282,10 @@ TEST_F(Window, TheToolbarCarriesTheCommandsButton) {
   EXPECT_EQ(button->text().toStdString(), command->Caption());
   EXPECT_EQ(button->toolTip().toStdString(), command->Tooltip());
   EXPECT_FALSE(button->icon().isNull());
+  // The bitmap's magenta bar is a colour of the picture, not a hole in it.
+  const QImage icon = button->icon().pixmap(QSize(32, 32)).toImage();
+  ASSERT_EQ(icon.size(), QSize(32, 32));
+  EXPECT_EQ(icon.pixelColor(21, 22), QColor(255, 0, 255));
   // Enabled as the command says: while the map holds a layer.
   EXPECT_TRUE(button->isEnabled());
   auto towns = TheMap().Layer(0);
