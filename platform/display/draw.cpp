@@ -456,7 +456,7 @@ namespace {
 
 // A marker larger than this is drawn from its outline's device points, clipped as any path is,
 // rather than in cairo's turned frame, where its coordinates could leave the fixed-point range.
-constexpr double kLargeMarkerPixels = 65536;
+constexpr double kLargeMarkerPixels = 16384;
 
 // A marker's shapes, given in pixels about its centre before turning: in cairo's turned frame,
 // or turned here into device points.

@@ -1,9 +1,10 @@
 #pragma once
-// Paths in device pixels that hold at any size. Cairo keeps coordinates in 24.8 fixed point, so
-// a point more than about eight million pixels away wraps around and the shape comes out wrong
-// (or not at all). A path whose points all lie near the device frame goes to cairo as it is;
-// one that reaches farther is clipped to the frame grown by a wide margin first, which keeps
-// what shows in the frame (strokes included, being narrower than the margin) and nothing else.
+// Paths in device pixels that hold at any size. Cairo keeps coordinates in fixed point: a point
+// some eight million pixels away wraps around, and a slanted stroke already goes missing once
+// its outline reaches some 65,000 pixels out. A path whose points all lie near the device frame
+// goes to cairo as it is; one that reaches farther is clipped to the frame grown by a wide
+// margin first, which keeps what shows in the frame (strokes included, being narrower than the
+// margin) and nothing else.
 
 #include <cairo.h>
 
@@ -17,8 +18,8 @@ struct DevicePoint {
 
 // How far beyond the device frame a drawn point may lie, and the widest stroke: clipped edges
 // lie on the margin, so a stroke (with its mitres) along them stays out of the frame.
-inline constexpr double kDeviceMarginPixels = 2097152.0;  // 2^21
-inline constexpr double kMaxStrokePixels = 262144.0;      // 2^18
+inline constexpr double kDeviceMarginPixels = 32768.0;  // 2^15
+inline constexpr double kMaxStrokePixels = 16384.0;     // 2^14
 
 // The device frame of the context's target (its clip extents), grown by `margin`.
 struct DeviceBox {
