@@ -128,7 +128,9 @@ class DrawAtEveryScale : public ::testing::Test {
       charts.push_back(MakeChart(t, at, Point(at.X() - 150, at.Y() - 120)));
       sub->AddElement(charts.back().group, 0);
     }
-    dir = fs::temp_directory_path() / "draw_at_every_scale_test";
+    dir = fs::temp_directory_path() /
+          ("draw_at_every_scale_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir);
   }
   ~DrawAtEveryScale() override { fs::remove_all(dir); }
