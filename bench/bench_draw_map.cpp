@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/dialog_values/chart_dialog_values.h"
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
+#include "host/dialog_values/chart_dialog_values.h"
 #include "platform/carto/export.h"
 #include "platform/system/persist.h"
 
@@ -94,7 +94,8 @@ struct ChartMap {
     dialog.labelDistance = "300";
     Plotvik::AttachEngine(app, &dialog);
     SetUserServices(New<ScriptedUserServices>());
-    Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceEast, false, false, kFields, FieldSymbols());
+    Plotvik::PlotviksGraphElement(layer, Plotvik::kPlaceEast, false, false, kFields,
+                                  FieldSymbols());
     Plotvik::DetachEngine();
     auto charts = map->BasicGraphicsLayer()->FindLayer("grid_charts");
     whole = charts && charts->ElementCount() == n;
@@ -161,6 +162,44 @@ void Register() {
         ->Unit(benchmark::kMillisecond);
   }
 }
+
+// The map of 1,000 charts with their labels at the dataset's own scale (its reference scale,
+// the whole map shown), and zoomed in to 1:1 on the middle chart, where its bars and labels are
+// thousands of times their size: what lies outside the view is skipped, so the zoomed-in view
+// costs no more than the whole map.
+void BM_ExportZoomedIn(benchmark::State& state) {
+  const bool zoomed = state.range(0) == 1;
+  const ChartMap chartMap(1000);
+  auto charts = chartMap.map->BasicGraphicsLayer()->FindLayer("grid_charts");
+  if (!chartMap.whole || !charts) {
+    state.SkipWithError("the chart run did not make every chart");
+    return;
+  }
+  auto& t = *chartMap.map->Screen()->DisplayTransformation();
+  if (zoomed) {
+    Envelope bounds;
+    charts->Elements()[charts->Elements().size() / 2]->QueryBounds(*chartMap.map->ScreenDisplay(),
+                                                                   bounds);
+    t.SetCenter((bounds.XMin() + bounds.XMax()) / 2, (bounds.YMin() + bounds.YMax()) / 2);
+    t.SetScale(1);
+  }
+  const std::string path = PicturePath(zoomed ? "at_1_1" : "own_scale");
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ExportMapView(*chartMap.map, path);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetLabel(zoomed ? "at 1:1" : "at the dataset's scale");
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ExportZoomedIn)
+    ->ArgName("zoomed_in")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void PrintSummary() {
   std::printf("\n%7s %20s %20s %20s\n", "charts", "export ms", "cairo writer ms", "us per chart");

@@ -17,9 +17,25 @@ using namespace platform;
 
 namespace {
 
-// Clicks select what lies within a few pixels of them.
+// Clicks select what lies within a few pixels of them; a drag smaller than that is a click.
 constexpr int kClickTolerance = 3;
 constexpr int kRefreshPollMs = 100;
+constexpr double kZoomStep = 2;        // a click of a zoom tool
+constexpr double kWheelStep = 1.25;    // a notch of the wheel
+constexpr double kWheelNotch = 120.0;  // angle delta of one notch
+
+// Whether a drag from `a` to `b` is a click.
+bool IsClick(QPoint a, QPoint b) {
+  return std::abs(b.x() - a.x()) < 2 * kClickTolerance &&
+         std::abs(b.y() - a.y()) < 2 * kClickTolerance;
+}
+
+// A whole number with thousands separators: 12,500.
+std::string Grouped(double value) {
+  std::string digits = std::to_string(static_cast<long long>(std::llround(value)));
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+  return digits;
+}
 
 QRect Normalized(QPoint a, QPoint b, int grow) {
   QRect r = QRect(a, b).normalized();
@@ -49,7 +65,7 @@ std::vector<Ref<IElement>> MapElements(const Map& map) {
 
 MapView::MapView(Ref<Map> map, QWidget* parent) : QWidget(parent), map_(std::move(map)) {
   setMinimumSize(200, 150);
-  setMouseTracking(false);
+  setMouseTracking(true);  // the status bar follows the mouse
   // The command and its dialog refresh the view through the map; the view watches for it.
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this] {
@@ -59,26 +75,63 @@ MapView::MapView(Ref<Map> map, QWidget* parent) : QWidget(parent), map_(std::mov
 }
 
 void MapView::ZoomToFullExtent() {
-  Ref<Envelope> extent = map_->FullExtent();
-  if (!extent || extent->IsEmpty()) return;
-  Envelope shown = *extent;
-  const double margin = std::max(shown.Width(), shown.Height()) * 0.04 + 1;
-  shown.Expand(margin, margin);
-  map_->Screen()->DisplayTransformation()->SetVisibleBounds(shown);
+  Guarded([&] {
+    Ref<Envelope> extent = map_->FullExtent();
+    if (!extent || extent->IsEmpty()) return;
+    Envelope shown = *extent;
+    const double margin = std::max(shown.Width(), shown.Height()) * 0.04 + 1;
+    shown.Expand(margin, margin);
+    map_->Screen()->DisplayTransformation()->SetVisibleBounds(shown);
+    KeepScaleInRange();
+  });
   Redraw();
 }
 
-void MapView::ZoomAt(QPoint at, double factor) {
+void MapView::KeepScaleInRange() {
   auto& t = *map_->Screen()->DisplayTransformation();
-  double x = 0, y = 0;
-  t.ToMapPoint(at.x(), at.y(), x, y);
-  t.SetScale(t.Scale() / factor);
-  // The point under the mouse stays where it is.
-  double px = 0, py = 0;
-  t.FromMapPoint(x, y, px, py);
-  double cx = 0, cy = 0;
-  t.ToMapPoint(width() / 2.0 + (px - at.x()), height() / 2.0 + (py - at.y()), cx, cy);
-  t.SetCenter(cx, cy);
+  t.SetScale(std::clamp(t.Scale(), kMinScale, kMaxScale));
+}
+
+void MapView::ZoomAt(QPoint at, double factor) {
+  Guarded([&] {
+    auto& t = *map_->Screen()->DisplayTransformation();
+    double x = 0, y = 0;
+    t.ToMapPoint(at.x(), at.y(), x, y);
+    t.SetScale(std::clamp(t.Scale() / factor, kMinScale, kMaxScale));
+    // The point under the mouse stays where it is.
+    double px = 0, py = 0;
+    t.FromMapPoint(x, y, px, py);
+    double cx = 0, cy = 0;
+    t.ToMapPoint(width() / 2.0 + (px - at.x()), height() / 2.0 + (py - at.y()), cx, cy);
+    t.SetCenter(cx, cy);
+  });
+  Redraw();
+}
+
+void MapView::ZoomToBox(const QRect& box) {
+  Guarded([&] {
+    map_->Screen()->DisplayTransformation()->SetVisibleBounds(MapArea(box));
+    KeepScaleInRange();
+  });
+  Redraw();
+}
+
+void MapView::ZoomOutToBox(const QRect& box) {
+  Guarded([&] {
+    auto& t = *map_->Screen()->DisplayTransformation();
+    // What the view shows now fills the box: the scale grows by the ratio of view to box, and
+    // the view's centre comes where the box's centre was.
+    const double ratio = std::max(static_cast<double>(width()) / std::max(1, box.width()),
+                                  static_cast<double>(height()) / std::max(1, box.height()));
+    double cx = 0, cy = 0;
+    t.ToMapPoint(width() / 2.0, height() / 2.0, cx, cy);
+    t.SetScale(std::clamp(t.Scale() * ratio, kMinScale, kMaxScale));
+    const QPointF centre = QRectF(box).center();
+    double bx = 0, by = 0, ox = 0, oy = 0;
+    t.ToMapPoint(centre.x(), centre.y(), bx, by);
+    t.ToMapPoint(width() / 2.0, height() / 2.0, ox, oy);
+    t.SetCenter(cx - (bx - ox), cy - (by - oy));
+  });
   Redraw();
 }
 
@@ -87,12 +140,50 @@ void MapView::Redraw() {
   update();
 }
 
+template <class Step>
+void MapView::Guarded(const Step& step) {
+  try {
+    step();
+  } catch (const Error& e) {
+    Tell(e.Description());
+  } catch (const std::exception& e) {
+    Tell(e.what());
+  }
+}
+
+void MapView::Tell(std::string problem) {
+  problem_ = std::move(problem);
+  if (changed) changed();
+}
+
 void MapView::Render() {
+  std::vector<std::string> failures;
   map_->Screen()->DisplayTransformation()->SetDeviceFrame(std::max(1, width()),
                                                           std::max(1, height()));
-  image_ = qt::ToImage(RenderMapView(*map_));
+  image_ = qt::ToImage(RenderMapView(*map_, failures));
   refreshes_ = map_->RefreshCount();
   dirty_ = false;
+  std::string problem;
+  if (!failures.empty()) {
+    problem = "Not drawn: " + failures.front();
+    if (failures.size() > 1) problem += " (and " + std::to_string(failures.size() - 1) + " more)";
+  }
+  Tell(problem);
+}
+
+std::string MapView::ScaleText() const {
+  return "1:" + Grouped(map_->Screen()->DisplayTransformation()->Scale());
+}
+
+std::string MapView::CursorText() const {
+  if (!cursor_) return {};
+  // As many decimals as a pixel of the view needs.
+  const double perPixel = 1 / map_->Screen()->DisplayTransformation()->PixelsPerMapUnit();
+  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(perPixel))), 0, 6);
+  return QString("%1, %2")
+      .arg(cursor_->first, 0, 'f', decimals)
+      .arg(cursor_->second, 0, 'f', decimals)
+      .toStdString();
 }
 
 QImage MapView::Picture() {
@@ -103,37 +194,45 @@ QImage MapView::Picture() {
 }
 
 void MapView::paintEvent(QPaintEvent*) {
-  if (dirty_) Render();
+  Guarded([&] {
+    if (dirty_) {
+      // A picture that cannot be made at all leaves the last one: the view stays usable.
+      dirty_ = false;
+      Render();
+    }
+  });
   QPainter p(this);
   p.drawImage(0, 0, image_);
   if (dragging_ && tool_ == MapTool::Pan) {
     p.fillRect(rect(), Qt::white);
     p.drawImage(to_ - from_, image_);
   }
-  const auto& t = *map_->Screen()->DisplayTransformation();
-  // Selected features ringed, selected elements framed.
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0, 255, 255), 2));
-  for (const auto& layer : PointLayers(*map_)) {
-    auto cursor = layer->DisplaySelectionSet()->Search(nullptr, false);
-    while (auto f = cursor->NextFeature()) {
-      auto point = As<Point>(f->ShapeRef());
-      if (!point) continue;
-      double px = 0, py = 0;
-      t.FromMapPoint(point->X(), point->Y(), px, py);
-      p.drawEllipse(QPointF(px, py), 7, 7);
+  Guarded([&] {
+    const auto& t = *map_->Screen()->DisplayTransformation();
+    // Selected features ringed, selected elements framed.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 255, 255), 2));
+    for (const auto& layer : PointLayers(*map_)) {
+      auto cursor = layer->DisplaySelectionSet()->Search(nullptr, false);
+      while (auto f = cursor->NextFeature()) {
+        auto point = As<Point>(f->ShapeRef());
+        if (!point) continue;
+        double px = 0, py = 0;
+        t.FromMapPoint(point->X(), point->Y(), px, py);
+        p.drawEllipse(QPointF(px, py), 7, 7);
+      }
     }
-  }
-  p.setPen(QPen(QColor(0, 255, 255), 1, Qt::DashLine));
-  for (int32_t i = 0; i < map_->ElementSelectionCount(); ++i) {
-    Envelope bounds;
-    map_->SelectedElement(i)->QueryBounds(*map_->ScreenDisplay(), bounds);
-    if (bounds.IsEmpty()) continue;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    t.FromMapPoint(bounds.XMin(), bounds.YMax(), x1, y1);
-    t.FromMapPoint(bounds.XMax(), bounds.YMin(), x2, y2);
-    p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).adjusted(-2, -2, 2, 2));
-  }
+    p.setPen(QPen(QColor(0, 255, 255), 1, Qt::DashLine));
+    for (int32_t i = 0; i < map_->ElementSelectionCount(); ++i) {
+      Envelope bounds;
+      map_->SelectedElement(i)->QueryBounds(*map_->ScreenDisplay(), bounds);
+      if (bounds.IsEmpty()) continue;
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      t.FromMapPoint(bounds.XMin(), bounds.YMax(), x1, y1);
+      t.FromMapPoint(bounds.XMax(), bounds.YMin(), x2, y2);
+      p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).adjusted(-2, -2, 2, 2));
+    }
+  });
   if (dragging_ && tool_ != MapTool::Pan) {
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
@@ -150,34 +249,55 @@ void MapView::mousePressEvent(QMouseEvent* e) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* e) {
+  const QPointF at = e->position();
+  double x = 0, y = 0;
+  map_->Screen()->DisplayTransformation()->ToMapPoint(at.x(), at.y(), x, y);
+  cursor_ = std::make_pair(x, y);
+  if (changed) changed();
   if (!dragging_) return;
-  to_ = e->position().toPoint();
+  to_ = at.toPoint();
   update();
+}
+
+void MapView::leaveEvent(QEvent*) {
+  cursor_.reset();
+  if (changed) changed();
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !dragging_) return;
   dragging_ = false;
   to_ = e->position().toPoint();
+  Guarded([&] { Release(to_); });
+  Redraw();
+}
+
+void MapView::Release(QPoint at) {
   auto& t = *map_->Screen()->DisplayTransformation();
-  const QRect area = Normalized(from_, to_, kClickTolerance);
+  const bool click = IsClick(from_, at);
+  const QRect box = QRect(from_, at).normalized();
+  const QRect area = Normalized(from_, at, kClickTolerance);
   switch (tool_) {
     case MapTool::Pan: {
       double cx = 0, cy = 0;
-      t.ToMapPoint(width() / 2.0 - (to_.x() - from_.x()), height() / 2.0 - (to_.y() - from_.y()),
-                   cx, cy);
+      t.ToMapPoint(width() / 2.0 - (at.x() - from_.x()), height() / 2.0 - (at.y() - from_.y()), cx,
+                   cy);
       t.SetCenter(cx, cy);
       break;
     }
     case MapTool::ZoomIn:
-      if (area.width() > 2 * kClickTolerance || area.height() > 2 * kClickTolerance) {
-        t.SetVisibleBounds(MapArea(area));
+      if (click) {
+        ZoomAt(at, kZoomStep);
       } else {
-        ZoomAt(to_, 2);
+        ZoomToBox(box);
       }
       break;
     case MapTool::ZoomOut:
-      ZoomAt(to_, 0.5);
+      if (click) {
+        ZoomAt(at, 1 / kZoomStep);
+      } else {
+        ZoomOutToBox(box);
+      }
       break;
     case MapTool::SelectFeatures:
       SelectFeatures(area);
@@ -186,12 +306,11 @@ void MapView::mouseReleaseEvent(QMouseEvent* e) {
       SelectElements(area);
       break;
   }
-  Redraw();
 }
 
 void MapView::wheelEvent(QWheelEvent* e) {
-  const double steps = e->angleDelta().y() / 120.0;
-  if (steps != 0) ZoomAt(e->position().toPoint(), std::pow(1.25, steps));
+  const double steps = e->angleDelta().y() / kWheelNotch;
+  if (steps != 0) ZoomAt(e->position().toPoint(), std::pow(kWheelStep, steps));
 }
 
 Envelope MapView::MapArea(const QRect& area) const {
@@ -241,13 +360,18 @@ PageView::PageView(Ref<PageLayout> layout, QWidget* parent)
 }
 
 void PageView::Redraw() {
-  image_ = qt::ToImage(RenderPageLayout(*layout_));
   refreshes_ = layout_->RefreshCount();
+  try {
+    image_ = qt::ToImage(RenderPageLayout(*layout_));
+  } catch (const Error& e) {
+    // Nothing thrown while painting may end the window: the page keeps its last picture.
+    setToolTip(qt::Q(e.Description()));
+  }
   update();
 }
 
 void PageView::paintEvent(QPaintEvent*) {
-  if (image_.isNull()) Redraw();
+  if (image_.isNull() && refreshes_ != layout_->RefreshCount()) Redraw();
   QPainter p(this);
   p.fillRect(rect(), QColor(128, 128, 128));
   const QSize fitted = image_.size().scaled(size() - QSize(16, 16), Qt::KeepAspectRatio);

@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/carto/map.h"
@@ -20,8 +23,24 @@ class MapView final : public QWidget {
   MapTool Tool() const { return tool_; }
   // Shows every layer whole.
   void ZoomToFullExtent();
-  // Scales by a factor (> 1 zooms in) about a point of the view.
+  // Scales by a factor (> 1 zooms in) about a point of the view: what is under it stays there.
+  // The scale stays within kMinScale and kMaxScale; a zoom beyond stops at the bound.
   void ZoomAt(QPoint at, double factor);
+  // Shows the map area under a rectangle of the view whole (the zoom-in tool's box).
+  void ZoomToBox(const QRect& box);
+  // Shows what the view shows now within a rectangle of it (the zoom-out tool's box).
+  void ZoomOutToBox(const QRect& box);
+  static constexpr double kMinScale = 1;
+  static constexpr double kMaxScale = 1e9;
+
+  // What the status bar shows: the map scale ("1:12,500"), the map coordinates under the
+  // mouse (none while it is away), and why the last picture lacks something (empty when it
+  // is whole). `changed` is called whenever one of them may have changed.
+  std::string ScaleText() const;
+  std::optional<std::pair<double, double>> Cursor() const { return cursor_; }
+  std::string CursorText() const;
+  const std::string& Problem() const { return problem_; }
+  std::function<void()> changed;
   // The map drawn again (after a change the view cannot see, such as new charts).
   void Redraw();
   // What the view shows now, as a person sees it (selection marks included).
@@ -40,10 +59,19 @@ class MapView final : public QWidget {
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void wheelEvent(QWheelEvent*) override;
+  void leaveEvent(QEvent*) override;
 
  private:
   platform::Envelope MapArea(const QRect& area) const;
   void Render();
+  void Paint();
+  void Release(QPoint at);
+  // Runs a step of the view's handling; what it raises is shown in the status bar instead of
+  // leaving the event loop (which would end the program).
+  template <class Step>
+  void Guarded(const Step& step);
+  void Tell(std::string problem);
+  void KeepScaleInRange();
   platform::Ref<platform::Map> map_;
   MapTool tool_ = MapTool::Pan;
   QImage image_;
@@ -51,6 +79,8 @@ class MapView final : public QWidget {
   int64_t refreshes_ = -1;  // the map's refresh count drawn last
   bool dragging_ = false;
   QPoint from_, to_;
+  std::optional<std::pair<double, double>> cursor_;
+  std::string problem_;
 };
 
 // The page layout drawn at 96 dots per inch, fitted into the view.

@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -61,8 +63,21 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   toolbar_->addAction("Full extent", this, [this] { mapView_->ZoomToFullExtent(); });
   toolbar_->addSeparator();
 
+  problem_ = new QLabel;
+  cursor_ = new QLabel;
+  scale_ = new QLabel;
+  cursor_->setMinimumWidth(220);
+  statusBar()->addWidget(problem_, 1);
+  statusBar()->addPermanentWidget(cursor_);
+  statusBar()->addPermanentWidget(scale_);
+  mapView_->changed = [this] { UpdateStatus(); };
+  UpdateStatus();
+
   auto* poll = new QTimer(this);
-  connect(poll, &QTimer::timeout, this, [this] { UpdateCommands(); });
+  connect(poll, &QTimer::timeout, this, [this] {
+    UpdateCommands();
+    UpdateStatus();  // the scale may change through the map too
+  });
   poll->start(kCommandPollMs);
   resize(1100, 800);
 }
@@ -90,6 +105,12 @@ QAction* MapWindow::AddCommand(const Ref<ICommand>& command) {
   commands_.emplace_back(action, command);
   UpdateCommands();
   return action;
+}
+
+void MapWindow::UpdateStatus() {
+  scale_->setText(qt::Q(mapView_->ScaleText()));
+  cursor_->setText(qt::Q(mapView_->CursorText()));
+  problem_->setText(qt::Q(mapView_->Problem()));
 }
 
 void MapWindow::UpdateCommands() {

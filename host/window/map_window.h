@@ -12,6 +12,7 @@
 #include "platform/framework/framework.h"
 
 class QActionGroup;
+class QLabel;
 class QTabWidget;
 class QToolBar;
 
@@ -38,13 +39,23 @@ class MapWindow final : public QMainWindow {
   // Shows the page layout (or the map) and makes it the document's active view.
   void ShowLayout(bool layout);
 
+  // The status bar's fields: the map scale, the map coordinates under the mouse, and why the
+  // map's picture lacks something.
+  QLabel* ScaleField() const { return scale_; }
+  QLabel* CursorField() const { return cursor_; }
+  QLabel* ProblemField() const { return problem_; }
+
  private:
   void UpdateCommands();
+  void UpdateStatus();
   platform::Ref<platform::Application> app_;
   MapView* mapView_ = nullptr;
   PageView* pageView_ = nullptr;
   QTabWidget* views_ = nullptr;
   QToolBar* toolbar_ = nullptr;
+  QLabel* scale_ = nullptr;
+  QLabel* cursor_ = nullptr;
+  QLabel* problem_ = nullptr;
   std::vector<std::pair<QAction*, MapTool>> tools_;
   std::vector<std::pair<QAction*, platform::Ref<platform::ICommand>>> commands_;
 };

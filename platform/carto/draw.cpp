@@ -4,6 +4,8 @@
 #include "platform/carto/map.h"
 #include "platform/display/canvas.h"
 
+#include <string>
+
 namespace platform {
 
 void MarkerElement::Draw(Canvas& canvas) const {
@@ -39,26 +41,38 @@ void GroupElement::Draw(Canvas& canvas) const {
 
 namespace {
 
-void DrawElements(Canvas& canvas, const IGraphicsContainer& container) {
-  for (const auto& element : container.Elements()) element->Draw(canvas);
+// Each element on its own: one that cannot be drawn is named and the others still are.
+void DrawElements(Canvas& canvas, const IGraphicsContainer& container, const std::string& name) {
+  int32_t index = 0;
+  for (const auto& element : container.Elements()) {
+    ++index;
+    canvas.DrawPart([&] { element->Draw(canvas); },
+                    [&] { return "element " + std::to_string(index) + " of " + name; });
+  }
 }
 
-void DrawFeatures(const FeatureClass& fc, const std::function<void(const Feature&)>& draw) {
+void DrawFeatures(Canvas& canvas, const FeatureClass& fc,
+                  const std::function<void(const Feature&)>& draw) {
   auto cursor = fc.Search(nullptr, false);
   while (auto feature = cursor->NextFeature()) {
-    if (feature->ShapeRef()) draw(*feature);
+    if (!feature->ShapeRef()) continue;
+    canvas.DrawPart([&] { draw(*feature); },
+                    [&] {
+                      return "feature " + std::to_string(feature->OID()) + " of \"" +
+                             fc.AliasName() + "\"";
+                    });
   }
 }
 
 }  // namespace
 
 void GraphicsSubLayer::Draw(Canvas& canvas) const {
-  if (Visible()) DrawElements(canvas, *this);
+  if (Visible()) DrawElements(canvas, *this, "the graphics layer \"" + Name() + "\"");
 }
 
 void CompositeGraphicsLayer::Draw(Canvas& canvas) const {
   if (!Visible()) return;
-  DrawElements(canvas, *this);
+  DrawElements(canvas, *this, "the basic graphics");
   for (const auto& sub : subLayers_) sub->Draw(canvas);
 }
 
@@ -75,12 +89,12 @@ void GroupLayer::Draw(Canvas& canvas) const {
 void SimpleRenderer::Draw(Canvas& canvas, const FeatureClass& fc) const {
   const Ref<ISymbol>& symbol = symbol_.get();
   if (!symbol) return;
-  DrawFeatures(fc, [&](const Feature& f) { symbol->Draw(canvas, *f.ShapeRef()); });
+  DrawFeatures(canvas, fc, [&](const Feature& f) { symbol->Draw(canvas, *f.ShapeRef()); });
 }
 
 void ChartRenderer::Draw(Canvas& canvas, const FeatureClass& fc) const {
   if (!chartSymbol_) return;
-  DrawFeatures(fc, [&](const Feature& f) {
+  DrawFeatures(canvas, fc, [&](const Feature& f) {
     if (auto symbol = SymbolByFeature(f)) symbol->Draw(canvas, *f.ShapeRef());
   });
 }
@@ -90,6 +104,6 @@ void Map::Draw(Canvas& canvas) const {
   basicGraphics_->Draw(canvas);
 }
 
-void PageLayout::Draw(Canvas& canvas) const { DrawElements(canvas, *this); }
+void PageLayout::Draw(Canvas& canvas) const { DrawElements(canvas, *this, "the page"); }
 
 }  // namespace platform

@@ -21,24 +21,30 @@ constexpr int32_t kWhite = 0xFFFFFF;
 
 using DrawFn = std::function<void(Canvas&)>;
 
-// A context in an error state (an invalid transformation, a coordinate that is no number)
-// ignores everything drawn after the element that failed, so a picture made with it would
-// lack the rest without a word.
-void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw) {
+// Every part of the picture is drawn on its own (Canvas::DrawPart), so one that cannot be drawn
+// costs only itself. The parts that failed are handed to `failures`; without one they fail the
+// picture, named, since a picture lacking them would otherwise pass for whole.
+void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw,
+           std::vector<std::string>* failures = nullptr) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   Canvas canvas(cr, t);
-  draw(canvas);
-  const cairo_status_t status = cairo_status(cr);
-  if (status != CAIRO_STATUS_SUCCESS)
-    Raise(kErrFileIo, kSource,
-          std::string("Cannot draw the view: ") + cairo_status_to_string(status));
+  canvas.DrawPart([&] { draw(canvas); }, [] { return std::string("the view"); });
+  const std::vector<std::string>& failed = canvas.Failures();
+  if (failures) {
+    *failures = failed;
+  } else if (!failed.empty()) {
+    std::string more;
+    if (failed.size() > 1) more = " (and " + std::to_string(failed.size() - 1) + " more)";
+    Raise(kErrFileIo, kSource, "Cannot draw the view: " + failed.front() + more);
+  }
 }
 
-Picture Render(const DisplayTransformation& t, const DrawFn& draw) {
+Picture Render(const DisplayTransformation& t, const DrawFn& draw,
+               std::vector<std::string>* failures = nullptr) {
   Picture picture(t.DeviceWidth(), t.DeviceHeight(), kWhite);
   CairoContext cr(picture.Surface());
-  Paint(cr.get(), t, draw);
+  Paint(cr.get(), t, draw, failures);
   return picture;
 }
 
@@ -87,6 +93,11 @@ DisplayTransformation PageTransformation(const PageLayout& layout) {
 
 Picture RenderMapView(const Map& map) {
   return Render(MapTransformation(map), [&](Canvas& c) { map.Draw(c); });
+}
+
+Picture RenderMapView(const Map& map, std::vector<std::string>& failures) {
+  return Render(
+      MapTransformation(map), [&](Canvas& c) { map.Draw(c); }, &failures);
 }
 
 Picture RenderPageLayout(const PageLayout& layout) {

@@ -4,10 +4,15 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
+#include <string>
 #include <vector>
 
 #include "platform/display/color.h"
 #include "platform/display/display_transformation.h"
+#include "platform/display/draw_device_path.h"
+#include "platform/runtime/error.h"
 
 namespace platform {
 
@@ -15,12 +20,17 @@ class Canvas {
  public:
   Canvas(cairo_t* cr, const DisplayTransformation& transformation)
       : cr_(cr), transformation_(transformation) {}
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
   cairo_t* Cairo() const { return cr_; }
   const DisplayTransformation& Transformation() const { return transformation_; }
 
-  // Device pixels of a map position, and of a length in points.
+  // Device pixels of a map position, and of a length in points. A position that has no place
+  // on the device (a coordinate that is no finite number) raises 5: nothing is drawn with it.
   void ToDevice(double x, double y, double& px, double& py) const {
     transformation_.FromMapPoint(x, y, px, py);
+    if (!std::isfinite(px) || !std::isfinite(py)) NotFinite();
   }
   double PointsToPixels(double points) const { return transformation_.PointsToPixels(points); }
 
@@ -40,9 +50,31 @@ class Canvas {
   // transparent one (the host's "no colour"): the caller then draws nothing with it.
   bool SetSource(const IColor* color) const;
 
+  // Draws one part of a picture (an element, a feature): an error it raises, or leaves cairo
+  // failing with, is noted with the part's name and the rest of the picture still draws, on a
+  // fresh context over the same target when cairo's has failed. `name` is asked only then.
+  template <class Draw, class Name>
+  void DrawPart(const Draw& draw, const Name& name) {
+    try {
+      draw();
+    } catch (const Error& e) {
+      NoteFailure(name(), e.Description());
+    }
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) NoteCairoFailure(name());
+  }
+  // What could not be drawn, one text per part: "<name>: <reason>".
+  const std::vector<std::string>& Failures() const { return failures_; }
+
  private:
+  [[noreturn]] static void NotFinite();
+  void NoteFailure(const std::string& name, const std::string& reason);
+  void NoteCairoFailure(const std::string& name);
   cairo_t* cr_;
+  cairo_t* own_ = nullptr;  // the context made after the caller's failed
+  cairo_surface_t* target_ = cairo_surface_reference(cairo_get_target(cr_));
   const DisplayTransformation& transformation_;
+  std::vector<std::string> failures_;
+  mutable std::vector<DevicePoint> scratch_;
 };
 
 // A cairo context drawing on a surface, destroyed with its scope.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 #include "platform/display/canvas.h"
@@ -14,6 +15,26 @@
 namespace platform {
 
 // ---- Canvas helpers -----------------------------------------------------------------------
+
+Canvas::~Canvas() {
+  if (own_) cairo_destroy(own_);
+  cairo_surface_destroy(target_);
+}
+
+void Canvas::NotFinite() {
+  Raise(kErrInvalidCall, "Canvas", "a coordinate is not a finite number");
+}
+
+void Canvas::NoteFailure(const std::string& name, const std::string& reason) {
+  failures_.push_back(name + ": " + reason);
+}
+
+void Canvas::NoteCairoFailure(const std::string& name) {
+  NoteFailure(name, cairo_status_to_string(cairo_status(cr_)));
+  // A failed context draws nothing more; the target itself is whole.
+  if (own_) cairo_destroy(own_);
+  own_ = cr_ = cairo_create(target_);
+}
 
 void Canvas::MoveTo(double x, double y) const {
   double px, py;
@@ -29,18 +50,17 @@ void Canvas::LineTo(double x, double y) const {
 
 void Canvas::AddPath(const std::vector<Point>& points, bool closed) const {
   if (points.empty()) return;
-  MoveTo(points.front().X(), points.front().Y());
-  for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].X(), points[i].Y());
-  if (closed) cairo_close_path(cr_);
+  scratch_.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    ToDevice(points[i].X(), points[i].Y(), scratch_[i].x, scratch_[i].y);
+  AddDevicePath(cr_, scratch_, closed);
 }
 
 void Canvas::AddEnvelope(const Envelope& e) const {
   if (e.IsEmpty()) return;
-  MoveTo(e.XMin(), e.YMin());
-  LineTo(e.XMax(), e.YMin());
-  LineTo(e.XMax(), e.YMax());
-  LineTo(e.XMin(), e.YMax());
-  cairo_close_path(cr_);
+  AddPath({Point(e.XMin(), e.YMin()), Point(e.XMax(), e.YMin()), Point(e.XMax(), e.YMax()),
+           Point(e.XMin(), e.YMax())},
+          true);
 }
 
 bool Canvas::AddArea(const IGeometry& g) const {
@@ -62,8 +82,7 @@ bool Canvas::AddLines(const IGeometry& g) const {
   }
   if (auto* line = dynamic_cast<const Line*>(&g)) {
     if (line->IsEmpty()) return false;
-    MoveTo(line->From().X(), line->From().Y());
-    LineTo(line->To().X(), line->To().Y());
+    AddPath({line->From(), line->To()}, false);
     return true;
   }
   return AddArea(g);
@@ -97,8 +116,18 @@ constexpr double kHatchSpacingPixels = 6.0;
 // A pattern fill with more cells than this is drawn as its outline only.
 constexpr int kMaxPatternCells = 200000;
 
+// Lines of any width draw: one wider than kMaxStrokePixels covers any view it meets as that
+// width does.
 double LinePixels(const Canvas& canvas, double points) {
-  return std::max(kMinLinePixels, canvas.PointsToPixels(points));
+  const double pixels = canvas.PointsToPixels(points);
+  if (!(pixels >= kMinLinePixels)) return kMinLinePixels;
+  return std::min(pixels, kMaxStrokePixels);
+}
+
+// A dash length cairo takes: finite, and no longer than any drawn path can be.
+double DashPixels(double pixels) {
+  if (!(pixels > 0)) return 0;
+  return std::min(pixels, 2 * kDeviceMarginPixels);
 }
 
 // Strokes the lines of a geometry with the line's width, colour, caps, joins and dashes.
@@ -271,8 +300,8 @@ void CartographicLineSymbol::Draw(Canvas& canvas, const IGeometry& geometry) con
   std::vector<double> dashes;
   double unit = canvas.PointsToPixels(Interval);
   for (const auto& [mark, gap] : Template) {
-    dashes.push_back(std::max(0.0, mark * unit));
-    dashes.push_back(std::max(0.0, gap * unit));
+    dashes.push_back(DashPixels(mark * unit));
+    dashes.push_back(DashPixels(gap * unit));
   }
   StrokeLines(canvas, geometry, color_.get().get(), width_, CairoCap(Cap), CairoJoin(Join),
               MiterLimit, dashes);
@@ -423,6 +452,56 @@ void LineCallout::Draw(Canvas& canvas, const Point& position, const Envelope& ma
 
 // ---- Markers ------------------------------------------------------------------------------
 
+namespace {
+
+// A marker larger than this is drawn from its outline's device points, clipped as any path is,
+// rather than in cairo's turned frame, where its coordinates could leave the fixed-point range.
+constexpr double kLargeMarkerPixels = 16384;
+
+// A marker's shapes, given in pixels about its centre before turning: in cairo's turned frame,
+// or turned here into device points.
+class MarkerPath {
+ public:
+  MarkerPath(cairo_t* cr, double cx, double cy, double radians, bool large)
+      : cr_(cr), cx_(cx), cy_(cy), cos_(std::cos(radians)), sin_(std::sin(radians)), large_(large) {
+    if (!large_) {
+      cairo_translate(cr, cx, cy);
+      cairo_rotate(cr, radians);
+    } else {
+      cairo_identity_matrix(cr);
+    }
+  }
+  void Add(std::vector<DevicePoint> points, bool closed) const {
+    if (large_) {
+      for (auto& p : points) p = {cx_ + p.x * cos_ - p.y * sin_, cy_ + p.x * sin_ + p.y * cos_};
+    }
+    AddDevicePath(cr_, points, closed);
+  }
+  void Circle(double r) const {
+    if (!large_) {
+      cairo_arc(cr_, 0, 0, r, 0, 2 * std::numbers::pi);
+      return;
+    }
+    // Chords within a quarter pixel of the circle.
+    const double step = std::acos(std::max(-1.0, 1 - 0.25 / r));
+    const int n =
+        static_cast<int>(std::clamp(std::ceil(2 * std::numbers::pi / step), 64.0, 65536.0));
+    std::vector<DevicePoint> ring(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * std::numbers::pi * i / n;
+      ring[static_cast<size_t>(i)] = {r * std::cos(a), r * std::sin(a)};
+    }
+    Add(std::move(ring), true);
+  }
+
+ private:
+  cairo_t* cr_;
+  double cx_, cy_, cos_, sin_;
+  bool large_;
+};
+
+}  // namespace
+
 void SimpleMarkerSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   Point at;
   if (!SymbolPosition(geometry, at)) return;
@@ -431,27 +510,31 @@ void SimpleMarkerSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
     background->Draw(canvas, at, *MarkerBounds(t, at));
   }
   cairo_t* cr = canvas.Cairo();
-  CairoSave save(cr);
   double cx, cy;
   canvas.ToDevice(at.X(), at.Y(), cx, cy);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, -angle_ * std::numbers::pi / 180);  // counter-clockwise on the map
   double s = canvas.PointsToPixels(size_), h = s / 2;
-  double o = Outline ? canvas.PointsToPixels(OutlineSize) : 0;
+  double o = Outline ? std::min(canvas.PointsToPixels(OutlineSize), kMaxStrokePixels) : 0;
+  if (!std::isfinite(s) || !std::isfinite(o)) return;
+  // A marker out of the view costs nothing more (its box turned any way, with its outline).
+  const double reach = h * std::sqrt(2.0) + o + kMinLinePixels;
+  if (!DeviceFrame(cr, 0).Meets(cx - reach, cy - reach, cx + reach, cy + reach)) return;
+  CairoSave save(cr);
+  // Counter-clockwise on the map.
+  const MarkerPath path(cr, cx, cy, -angle_ * std::numbers::pi / 180, s > kLargeMarkerPixels);
   const IColor* fill = color_.get().get();
   const IColor* edge = outlineColor_.get().get();
   cairo_new_path(cr);
   if (Style == MarkerStyle::Cross || Style == MarkerStyle::X) {
     // Strokes inside the S x S box: the outline is a wider stroke under the line.
-    double w = std::max(kMinLinePixels, s / 6);
+    double w = std::clamp(s / 6, kMinLinePixels, kMaxStrokePixels);
     double inset = Style == MarkerStyle::X ? (w + o) / (2 * std::sqrt(2.0)) : 0;
     double a = h - inset;
     if (Style == MarkerStyle::Cross) {
-      cairo_move_to(cr, -a, 0), cairo_line_to(cr, a, 0);
-      cairo_move_to(cr, 0, -a), cairo_line_to(cr, 0, a);
+      path.Add({{-a, 0}, {a, 0}}, false);
+      path.Add({{0, -a}, {0, a}}, false);
     } else {
-      cairo_move_to(cr, -a, -a), cairo_line_to(cr, a, a);
-      cairo_move_to(cr, -a, a), cairo_line_to(cr, a, -a);
+      path.Add({{-a, -a}, {a, a}}, false);
+      path.Add({{-a, a}, {a, -a}}, false);
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (o > 0 && canvas.SetSource(edge)) {
@@ -467,14 +550,13 @@ void SimpleMarkerSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   }
   switch (Style) {
     case MarkerStyle::Square:
-      cairo_rectangle(cr, -h, -h, s, s);
+      path.Add({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, true);
       break;
     case MarkerStyle::Diamond:
-      cairo_move_to(cr, 0, -h), cairo_line_to(cr, h, 0), cairo_line_to(cr, 0, h);
-      cairo_line_to(cr, -h, 0), cairo_close_path(cr);
+      path.Add({{0, -h}, {h, 0}, {0, h}, {-h, 0}}, true);
       break;
     default:
-      cairo_arc(cr, 0, 0, h, 0, 2 * std::numbers::pi);
+      path.Circle(h);
       break;
   }
   if (canvas.SetSource(fill)) cairo_fill_preserve(cr);
@@ -528,25 +610,86 @@ void BarChartSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
 
 // ---- Text ---------------------------------------------------------------------------------
 
+namespace {
+
+// Whether text laid out from (ox, oy) and turned by `radians` about it may show in the frame:
+// its box grown by a font size (glyphs may reach beyond their advances), turned.
+bool TextMeetsFrame(const Canvas& canvas, const TextLayout& layout, double ox, double oy,
+                    double radians, double pixels) {
+  double left, top, right, bottom;
+  canvas.ToDevice(layout.box.XMin(), layout.box.YMax(), left, top);
+  canvas.ToDevice(layout.box.XMax(), layout.box.YMin(), right, bottom);
+  left -= pixels, top -= pixels, right += pixels, bottom += pixels;
+  const double c = std::cos(radians), s = std::sin(radians);
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (double x : {left, right}) {
+    for (double y : {top, bottom}) {
+      const double dx = x - ox, dy = y - oy;
+      const double tx = ox + dx * c - dy * s, ty = oy + dx * s + dy * c;
+      x0 = std::min(x0, tx), x1 = std::max(x1, tx);
+      y0 = std::min(y0, ty), y1 = std::max(y1, ty);
+    }
+  }
+  return DeviceFrame(canvas.Cairo(), 0).Meets(x0, y0, x1, y1);
+}
+
+// A line of text too large for the font engine: its outline at a size the engine takes,
+// scaled up, placed at `(lx, ly)` of the turned frame about (ox, oy), and filled.
+void FillTextOutline(cairo_t* cr, const StdFont& font, const std::string& text, double pixels,
+                     double ox, double oy, double lx, double ly, double radians) {
+  std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)> path(TextOutline(font, text),
+                                                                    cairo_path_destroy);
+  if (path->status != CAIRO_STATUS_SUCCESS) return;
+  const double k = pixels / kMaxGlyphPixels, c = std::cos(radians), s = std::sin(radians);
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    for (int j = 1; j < path->data[i].header.length; ++j) {
+      auto& p = path->data[i + j].point;
+      const double x = lx + k * p.x, y = ly + k * p.y;
+      p.x = ox + x * c - y * s, p.y = oy + x * s + y * c;
+    }
+  }
+  CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  AddDevicePathData(cr, *path);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
 void TextSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   Point at;
   if (text_.empty() || !SymbolPosition(geometry, at)) return;
   const auto& t = canvas.Transformation();
+  const double pixels = canvas.PointsToPixels(size_);
+  if (!(pixels > 0)) return;
+  if (!std::isfinite(pixels)) Raise(kErrInvalidCall, "TextSymbol", "the text is too large to draw");
   TextLayout layout = LayoutText(*this, t, at);
   cairo_t* cr = canvas.Cairo();
-  CairoSave save(cr);
-  if (!canvas.SetSource(color_.get().get())) return;
   double ox, oy;
   canvas.ToDevice(layout.originX, layout.originY, ox, oy);
-  SelectTextFont(cr, *font_.get(), canvas.PointsToPixels(size_));
-  cairo_translate(cr, ox, oy);
-  cairo_rotate(cr, -angle_ * std::numbers::pi / 180);
+  const double radians = -angle_ * std::numbers::pi / 180;
+  // What lies out of the view never reaches the font engine.
+  if (!TextMeetsFrame(canvas, layout, ox, oy, radians, pixels)) return;
+  CairoSave save(cr);
+  if (!canvas.SetSource(color_.get().get())) return;
+  const bool outlines = pixels > kMaxGlyphPixels;
+  if (!outlines) {
+    SelectTextFont(cr, *font_.get(), pixels);
+    cairo_translate(cr, ox, oy);
+    cairo_rotate(cr, radians);
+  }
   // Every line from its own baseline start, as far from the first's as the layout puts it,
   // turned with the text.
   for (const auto& line : layout.lines) {
     if (line.text.empty()) continue;
     double lx, ly;
     canvas.ToDevice(line.originX, line.originY, lx, ly);
+    if (outlines) {
+      FillTextOutline(cr, *font_.get(), line.text, pixels, ox, oy, lx - ox, ly - oy, radians);
+      continue;
+    }
     cairo_move_to(cr, lx - ox, ly - oy);
     cairo_show_text(cr, ToValidUtf8(line.text).c_str());
   }

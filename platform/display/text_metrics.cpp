@@ -39,6 +39,17 @@ cairo_t* ScratchContext() {
 
 }  // namespace
 
+cairo_path_t* TextOutline(const StdFont& font, const std::string& line) {
+  cairo_t* cr = ScratchContext();
+  SelectTextFont(cr, font, kMaxGlyphPixels);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 0);
+  cairo_text_path(cr, ToValidUtf8(line).c_str());
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  return path;
+}
+
 std::vector<std::string> TextLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -20,6 +20,13 @@ class TextSymbol;
 // Makes the font cairo's current font at the given size in the context's user units.
 void SelectTextFont(cairo_t* cr, const StdFont& font, double sizeInDeviceUnits);
 
+// Text larger than this many device pixels is drawn from its outlines instead of through the
+// font engine, which refuses sizes past 16 bits of pixels and would render huge glyph images.
+inline constexpr double kMaxGlyphPixels = 1024;
+// The outline of one line of text set at kMaxGlyphPixels (unhinted, so that it scales up
+// exactly), its baseline starting at the origin; the caller owns it (cairo_path_destroy).
+cairo_path_t* TextOutline(const StdFont& font, const std::string& line);
+
 // The lines of a text: it breaks at every "\r\n" and every "\n", which are not drawn. A text
 // without breaks is one line, an empty text one empty line.
 std::vector<std::string> TextLines(std::string_view text);

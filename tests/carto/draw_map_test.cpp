@@ -170,9 +170,10 @@ TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
   EXPECT_FALSE(fs::exists(Path("map.jpg")));
 }
 
-// A bad element puts cairo's context in an error state that silently drops everything drawn
-// after it; the export says so instead of writing a picture with the rest missing. An old
-// file at the path stays as it was.
+// A bad element costs only itself: the rest of the view is drawn (cairo's context, once in an
+// error state, would silently drop everything after it), and the export names the element and
+// the reason instead of writing a picture with it missing. An old file at the path stays as it
+// was.
 TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto turnedByNaN = Square(10, kBlue);
@@ -183,14 +184,16 @@ TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
   const struct {
     const char* what;
     Ref<IElement> bad;
+    const char* reason;
   } cases[] = {
-      {"NaN coordinate", SquareAt(nan, nan, 10, kBlue)},
-      {"invalid transform", invalidTransform},
+      {"NaN coordinate", SquareAt(nan, nan, 10, kBlue), "a coordinate is not a finite number"},
+      {"invalid transform", invalidTransform, "invalid matrix (not invertible)"},
   };
   for (const auto& c : cases) {
     auto map = SmallMap();
+    map->BasicGraphicsLayer()->AddElement(SquareAt(-60, 0, 30, kGreen), 0);
     map->BasicGraphicsLayer()->AddElement(c.bad, 0);
-    map->BasicGraphicsLayer()->AddElement(SquareAt(0, 0, 30, kRed), 0);
+    map->BasicGraphicsLayer()->AddElement(SquareAt(60, 0, 30, kRed), 0);
     for (const char* name : {"map.png", "map.svg"}) {
       std::ofstream(Path(name)) << "old";
       std::string description;
@@ -200,11 +203,19 @@ TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
         EXPECT_EQ(e.Number(), kErrFileIo) << c.what << " " << name;
         description = e.Description();
       }
-      EXPECT_NE(description.find("invalid matrix"), std::string::npos)
-          << c.what << " " << name << ": " << description;
+      EXPECT_EQ(description,
+                std::string("Cannot draw the view: element 2 of the basic graphics: ") + c.reason)
+          << c.what << " " << name;
       EXPECT_EQ(ReadText(Path(name)), "old") << c.what << " " << name;
     }
     EXPECT_EQ(ErrorOf([&] { RenderMapView(*map); }), kErrFileIo) << c.what;
+    // Drawn for a window, the picture holds everything else; the failure is told apart.
+    std::vector<std::string> failures;
+    const Picture picture = RenderMapView(*map, failures);
+    ASSERT_EQ(failures.size(), 1u) << c.what;
+    EXPECT_EQ(failures[0], std::string("element 2 of the basic graphics: ") + c.reason);
+    EXPECT_EQ(PixelAtMap(picture, *map, -60, 0), kGreen) << c.what;
+    EXPECT_EQ(PixelAtMap(picture, *map, 60, 0), kRed) << c.what;
   }
 }
 

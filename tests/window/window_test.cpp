@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <optional>
 
 #include "engine/chart_run.h"
 #include "engine/placement.h"
@@ -240,6 +242,148 @@ TEST_F(Window, ThePanAndZoomToolsMoveTheView) {
   Use(host::MapTool::ZoomOut);
   QTest::mouseClick(window->View(), Qt::LeftButton, {}, centre);
   EXPECT_NEAR(t.Scale(), scale / 1.25 * 2, scale * 1e-9);
+}
+
+// The pixel nearest `near` whose neighbours all have the colour: a point inside a bar.
+std::optional<QPoint> InsideOf(const QImage& image, QPoint near, int32_t rgb) {
+  const QColor wanted(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  for (int r = 0; r < 80; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        const QPoint at = near + QPoint(dx, dy);
+        bool all = true;
+        for (int y = -2; y <= 2 && all; ++y)
+          for (int x = -2; x <= 2 && all; ++x) {
+            const QPoint p = at + QPoint(x, y);
+            all = image.rect().contains(p) && image.pixelColor(p) == wanted;
+          }
+        if (all) return at;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+QColor Qc(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// The scale the status bar shows ("1:12,500").
+double ShownScale(const QLabel* field) {
+  QString text = field->text();
+  EXPECT_TRUE(text.startsWith("1:")) << text.toStdString();
+  return text.mid(2).remove(',').toDouble();
+}
+
+// Zooming as a person does: a click of the zoom-in tool zooms in by 2 about the point clicked
+// (three times over a chart), a drag zooms to the box, the zoom-out tool zooms out by 2 and by
+// a box, the wheel zooms about the mouse up to the scale's bound; after each step the chart
+// under the mouse is drawn there and the status bar shows the scale. An element that cannot be
+// drawn is told in the status bar and costs nothing else.
+TEST_F(Window, TheZoomToolsZoomAboutTheMouseAndTheChartsStayDrawn) {
+  MakeCharts();
+  auto& t = *TheMap().Screen()->DisplayTransformation();
+  QWidget* v = window->View();
+  const QImage first = window->View()->Picture();
+  const auto towns = Features();
+  const int32_t red = kBarColors[0];
+  // A point well inside the red bar of the town nearest the centre.
+  std::optional<QPoint> bar;
+  for (int i = 0; i < static_cast<int>(towns.size()) && !bar; ++i)
+    bar = InsideOf(first, PixelOf(*towns[static_cast<size_t>(i)]) + QPoint(8, -8), red);
+  ASSERT_TRUE(bar);
+  const QPoint at = *bar;
+  double mx = 0, my = 0;
+  t.ToMapPoint(at.x(), at.y(), mx, my);
+  // The map point under the mouse: where it is now in the view, and its colour there.
+  const auto where = [&] {
+    double px = 0, py = 0;
+    t.FromMapPoint(mx, my, px, py);
+    return QPoint(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+  };
+  const auto check = [&](const char* step, double scale) {
+    SCOPED_TRACE(step);
+    QTest::qWait(20);
+    const QImage picture = window->View()->Picture();
+    if (std::string(step) == "box") picture.save("window_zoomed_to_box.png");
+    if (std::string(step) == "zoom-out box") window->grab().save("window_zoomed_out.png");
+    if (scale == host::MapView::kMinScale) picture.save("window_at_1_1.png");
+    EXPECT_NEAR(t.Scale(), scale, scale * 1e-9);
+    EXPECT_NEAR(ShownScale(window->ScaleField()), scale, 0.5 + scale * 1e-9);
+    const QPoint now = where();
+    ASSERT_TRUE(picture.rect().contains(now));
+    EXPECT_EQ(picture.pixelColor(now), Qc(red));
+    // The whole chart, while the zoom leaves it small enough to fit in the view.
+    if (scale * 4 >= TheMap().ReferenceScale()) {
+      for (int32_t rgb : kBarColors) EXPECT_TRUE(Finds(picture, picture.rect(), rgb)) << rgb;
+    }
+  };
+
+  Use(host::MapTool::ZoomIn);
+  double scale = t.Scale();
+  for (const char* step : {"first click", "second click", "third click"}) {
+    QTest::mouseClick(v, Qt::LeftButton, {}, where());
+    scale /= 2;
+    check(step, scale);
+  }
+  EXPECT_EQ(where(), at);  // the point clicked stayed under the mouse
+  // A small shake of the hand is still a click.
+  Drag(where(), where() + QPoint(2, 1));
+  scale /= 2;
+  check("a click that moved two pixels", scale);
+  // A box around the point: it fills the view, the point comes to the centre.
+  const QPoint p = where();
+  Drag(p - QPoint(50, 40), p + QPoint(50, 40));
+  scale *= std::max(100.0 / v->width(), 80.0 / v->height());
+  check("box", scale);
+  EXPECT_LE((where() - v->rect().center()).manhattanLength(), 2);
+
+  Use(host::MapTool::ZoomOut);
+  QTest::mouseClick(v, Qt::LeftButton, {}, where());
+  scale *= 2;
+  check("zoom-out click", scale);
+  const QRect box(where() - QPoint(v->width() / 8, v->height() / 8), v->size() / 4);
+  Drag(box.topLeft(), box.bottomRight());
+  scale *= std::max(static_cast<double>(v->width()) / box.width(),
+                    static_cast<double>(v->height()) / box.height());
+  check("zoom-out box", scale);
+
+  // The wheel, far past the largest scale: it stops at 1:1, and the chart still shows.
+  QWheelEvent wheel(QPointF(where()), QPointF(v->mapToGlobal(where())), QPoint(),
+                    QPoint(0, 120 * 200), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(v, &wheel);
+  check("the wheel to 1:1", host::MapView::kMinScale);
+  Use(host::MapTool::ZoomIn);
+  QTest::mouseClick(v, Qt::LeftButton, {}, where());
+  check("a click at 1:1", host::MapView::kMinScale);
+  EXPECT_TRUE(window->ProblemField()->text().isEmpty())
+      << window->ProblemField()->text().toStdString();
+
+  // The mouse's map coordinates in the status bar.
+  QMouseEvent move(QEvent::MouseMove, v->rect().center(), v->mapToGlobal(v->rect().center()),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &move);
+  const QStringList xy = window->CursorField()->text().split(", ");
+  ASSERT_EQ(xy.size(), 2) << window->CursorField()->text().toStdString();
+  double cx = 0, cy = 0;
+  t.ToMapPoint(v->rect().center().x(), v->rect().center().y(), cx, cy);
+  EXPECT_NEAR(xy[0].toDouble(), cx, 0.01);
+  EXPECT_NEAR(xy[1].toDouble(), cy, 0.01);
+
+  // An element that cannot be drawn: named in the status bar, the rest drawn, the window on.
+  auto bad = New<MarkerElement>();
+  bad->SetGeometry(New<Point>(std::nan(""), 0.0));
+  bad->SetSymbol(New<SimpleMarkerSymbol>());
+  TheMap().BasicGraphicsLayer()->AddElement(bad, 0);
+  TheMap().Refresh();
+  QTest::qWait(250);
+  const QImage picture = window->View()->Picture();
+  EXPECT_TRUE(window->ProblemField()->text().contains("a coordinate is not a finite number"))
+      << window->ProblemField()->text().toStdString();
+  EXPECT_EQ(picture.pixelColor(where()), Qc(red));
+  Use(host::MapTool::ZoomOut);
+  QTest::mouseClick(v, Qt::LeftButton, {}, where());
+  check("zoom-out click with the bad element", 2);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Window, TheSelectionToolsSelectFeaturesAndCharts) {
