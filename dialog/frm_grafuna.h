@@ -209,6 +209,9 @@ class FrmGrafuna final : public platform::Form {
   void mnuSelectedElements_Click();
   void TxtOutlineWidth_Change();
   void TxtLeaderWidth_Change();
+  // The symbol (and for the outline the shared width) takes the box's width, unless refused.
+  void OutlineWidthFromBox();
+  void LeaderWidthFromBox();
   void TxtOutlineWidth_LostFocus();
   void TxtLeaderWidth_LostFocus();
   void FontBoxes_Change();

@@ -238,10 +238,16 @@ void FrmGrafuna::WriteWidth(const char* box, double width) {
 // A width box follows what code writes into it at once; what a person types is taken when the
 // box is left, so a step on the way ("-" of "-0.5") never becomes the width.
 void FrmGrafuna::TxtOutlineWidth_Change() {
+  if (!Typing("TxtOutlineWidth")) OutlineWidthFromBox();
+}
+
+void FrmGrafuna::TxtLeaderWidth_Change() {
+  if (!Typing("TxtLeaderWidth")) LeaderWidthFromBox();
+}
+
+void FrmGrafuna::OutlineWidthFromBox() {
   double width = 0;
-  if (applyingBoxes_ || Typing("TxtOutlineWidth") || !ReadWidth("TxtOutlineWidth", width) ||
-      RefusedOutlineWidth(width))
-    return;
+  if (applyingBoxes_ || !ReadWidth("TxtOutlineWidth", width) || RefusedOutlineWidth(width)) return;
   basMakeSymbols::OutlineWidth = width;
   if (const auto line = As<ILineSymbol>(pDiagrOutLineSymbol)) {
     line->SetWidth(width);
@@ -249,11 +255,9 @@ void FrmGrafuna::TxtOutlineWidth_Change() {
   }
 }
 
-void FrmGrafuna::TxtLeaderWidth_Change() {
+void FrmGrafuna::LeaderWidthFromBox() {
   double width = 0;
-  if (applyingBoxes_ || Typing("TxtLeaderWidth") || !ReadWidth("TxtLeaderWidth", width) ||
-      !(width > 0))
-    return;
+  if (applyingBoxes_ || !ReadWidth("TxtLeaderWidth", width) || !(width > 0)) return;
   if (const auto line = As<ILineSymbol>(pLeaderLineSymbol)) {
     line->SetWidth(width);
     ShowSymbol("CmdLeaderLine", pLeaderLineSymbol);
@@ -288,8 +292,8 @@ void FrmGrafuna::TxtLeaderWidth_LostFocus() {
 }
 
 void FrmGrafuna::ApplyBoxesToSymbols() {
-  TxtOutlineWidth_Change();
-  TxtLeaderWidth_Change();
+  OutlineWidthFromBox();
+  LeaderWidthFromBox();
   FontBoxes_Change();
   const auto follow = [this](const char* colorButton, Ref<ISymbol>& lineSymbol,
                              const char* symbolButton) {
