@@ -81,6 +81,7 @@ void FrmGrafuna::Form_Unload(int16_t& /*cancel*/) {
   set_m_pFLayerWithEvent(nullptr);
   // The controls go with the form; a reload starts from the design again.
   rows_.Clear();
+  typedSize_.reset();
 }
 
 void FrmGrafuna::CmdCancel_Click() {
@@ -121,6 +122,9 @@ std::string GrafunaChartSettings::TxtLabelDistance() const { return Text("TxtLab
 std::string GrafunaChartSettings::TxtLeaderWidth() const { return Text("TxtLeaderWidth"); }
 std::string GrafunaChartSettings::TxtMinLabelValue() const { return Text("TxtMinLabelValue"); }
 std::string GrafunaChartSettings::CmbOldChartLayer() const { return Text("CmbOldChartLayer"); }
+std::string GrafunaChartSettings::CaptionOf(const std::string& box) const {
+  return form_.BoxCaption(box);
+}
 Variant GrafunaChartSettings::Chk3D() const { return Value("Chk3D"); }
 Variant GrafunaChartSettings::ChkShowLeader() const { return Value("ChkShowLeader"); }
 Variant GrafunaChartSettings::ChkLabelDiagramm() const { return Value("ChkLabelDiagramm"); }

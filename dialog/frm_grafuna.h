@@ -58,6 +58,7 @@ class GrafunaChartSettings final : public Plotvik::IChartDialog {
   std::string TxtLeaderWidth() const override;
   std::string TxtMinLabelValue() const override;
   std::string CmbOldChartLayer() const override;
+  std::string CaptionOf(const std::string& box) const override;
   platform::Variant Chk3D() const override;
   platform::Variant ChkShowLeader() const override;
   platform::Variant ChkLabelDiagramm() const override;
@@ -213,6 +214,9 @@ class FrmGrafuna final : public platform::Form {
   void mnuSelectedElements_Click();
   void TxtOutlineWidth_Change();
   void TxtLeaderWidth_Change();
+  // The symbol (and for the outline the shared width) takes the box's width, unless refused.
+  void OutlineWidthFromBox();
+  void LeaderWidthFromBox();
   void TxtOutlineWidth_LostFocus();
   void TxtLeaderWidth_LostFocus();
   void FontBoxes_Change();
@@ -241,8 +245,13 @@ class FrmGrafuna final : public platform::Form {
   // A box's text with the other separator replaced by the locale's, as every number box of
   // the dialog is read.
   std::string NeutralText(const char* box);
-  // The box's number, read separator-neutral; raises 13 when it is no number.
+  // The box's number, read separator-neutral; raises 13 naming the box when it is no number.
   double ReadNumber(const char* box);
+  // The caption a person reads beside a number box, in the dialog's language.
+  std::string BoxCaption(const std::string& box);
+  // A person is typing into the box: it holds the focus, so its text may be a step on the
+  // way to the one the person means.
+  bool Typing(const char* box);
   // The map's reference scale over its current scale, 1 without a reference scale.
   double ScaleRatio();
   // The calculators: 0 after a failure (which they report).
@@ -271,6 +280,16 @@ class FrmGrafuna final : public platform::Form {
   void TglBtnLockMin_Click();
   void SpinBtnChartSize_Change();
   void TxtChartMarkerSize_Change();
+  void TxtChartMarkerSize_LostFocus();
+  // What follows a chart size: its millimetres, the spin button and (unlocked) the minimum's
+  // millimetres, each step on its own.
+  void FollowChartSize();
+  // The sizes shown before a person began typing the chart size; none when nobody is.
+  struct SizesBeforeTyping {
+    std::string sizeMM, minMM;
+  };
+  std::optional<SizesBeforeTyping> typedSize_;
+  bool quietCalculators_ = false;
   void TxtMaxValue_LostFocus();
   void TxtMinValue_LostFocus();
   void TxtMinValueMM_LostFocus();

@@ -1,5 +1,7 @@
 // The symbol buttons, the colour buttons, the font and width boxes, and the fill symbols of
 // the chart-field rows.
+#include <cmath>
+
 #include "dialog/default_symbols.h"
 #include "dialog/frm_grafuna.h"
 #include "dialog/grafuna_design.h"
@@ -53,6 +55,9 @@ bool ButtonRgb(int32_t backColor, int32_t& rgb) {
   rgb = ResolveColor(backColor);
   return true;
 }
+
+// A negative outline width, -0 among them, is refused; 0 is a width.
+bool RefusedOutlineWidth(double width) { return !(width >= 0) || std::signbit(width); }
 
 void SymbolIsNothing(const std::string& text) { UserServices()->MsgBox(text, msgbox::OKOnly, ""); }
 
@@ -230,9 +235,19 @@ void FrmGrafuna::WriteWidth(const char* box, double width) {
   Get<TextBox>(box).SetText(Trim(NumberToText(width)));
 }
 
+// A width box follows what code writes into it at once; what a person types is taken when the
+// box is left, so a step on the way ("-" of "-0.5") never becomes the width.
 void FrmGrafuna::TxtOutlineWidth_Change() {
+  if (!Typing("TxtOutlineWidth")) OutlineWidthFromBox();
+}
+
+void FrmGrafuna::TxtLeaderWidth_Change() {
+  if (!Typing("TxtLeaderWidth")) LeaderWidthFromBox();
+}
+
+void FrmGrafuna::OutlineWidthFromBox() {
   double width = 0;
-  if (applyingBoxes_ || !ReadWidth("TxtOutlineWidth", width) || width < 0) return;
+  if (applyingBoxes_ || !ReadWidth("TxtOutlineWidth", width) || RefusedOutlineWidth(width)) return;
   basMakeSymbols::OutlineWidth = width;
   if (const auto line = As<ILineSymbol>(pDiagrOutLineSymbol)) {
     line->SetWidth(width);
@@ -240,9 +255,9 @@ void FrmGrafuna::TxtOutlineWidth_Change() {
   }
 }
 
-void FrmGrafuna::TxtLeaderWidth_Change() {
+void FrmGrafuna::LeaderWidthFromBox() {
   double width = 0;
-  if (applyingBoxes_ || !ReadWidth("TxtLeaderWidth", width) || width <= 0) return;
+  if (applyingBoxes_ || !ReadWidth("TxtLeaderWidth", width) || !(width > 0)) return;
   if (const auto line = As<ILineSymbol>(pLeaderLineSymbol)) {
     line->SetWidth(width);
     ShowSymbol("CmdLeaderLine", pLeaderLineSymbol);
@@ -252,7 +267,7 @@ void FrmGrafuna::TxtLeaderWidth_Change() {
 void FrmGrafuna::TxtOutlineWidth_LostFocus() {
   // A width that is no number keeps the last one; a negative width is refused; 0 is valid.
   double width = 0;
-  if (ReadWidth("TxtOutlineWidth", width) && width < 0) {
+  if (ReadWidth("TxtOutlineWidth", width) && RefusedOutlineWidth(width)) {
     UserServices()->MsgBox(NegativeOutlineWidthText(Language), msgbox::Exclamation, "");
   } else if (ReadWidth("TxtOutlineWidth", width)) {
     basMakeSymbols::OutlineWidth = width;
@@ -277,8 +292,8 @@ void FrmGrafuna::TxtLeaderWidth_LostFocus() {
 }
 
 void FrmGrafuna::ApplyBoxesToSymbols() {
-  TxtOutlineWidth_Change();
-  TxtLeaderWidth_Change();
+  OutlineWidthFromBox();
+  LeaderWidthFromBox();
   FontBoxes_Change();
   const auto follow = [this](const char* colorButton, Ref<ISymbol>& lineSymbol,
                              const char* symbolButton) {

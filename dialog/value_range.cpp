@@ -5,9 +5,11 @@
 
 #include "dialog/frm_grafuna.h"
 #include "dialog/traps.h"
+#include "engine/chart_settings.h"
 #include "engine/numbers.h"
 #include "language/translation_table.h"
 #include "platform/forms/resources.h"
+#include "platform/runtime/scoped.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -16,8 +18,27 @@ using namespace platform;
 
 namespace {
 
+// A length in points is turned into millimetres as points / 72 x 2.54 x 10, in that order:
+// folding the factors into one changes the last decimal of some rounded results.
 constexpr double kPointsPerInch = 72;
-constexpr double kMillimetresPerInch = 2.54 * 10;
+constexpr double kCentimetresPerInch = 2.54;
+constexpr double kMillimetresPerCentimetre = 10;
+// The label a person reads beside each number box.
+constexpr std::pair<std::string_view, std::string_view> kBoxLabels[] = {
+    {"TxtChartMarkerSize", "LblChartMarkerSize"},
+    {"TxtMaxValue", "LblMaxValue"},
+    {"TxtMinValue", "LblMinValue"},
+    {"TxtMinValueMM", "LblMinValueMM"},
+    {"TxtNullValue", "LblNullValue"},
+    {"TxtMinLabelValue", "LblMinLabelValue"},
+    {"TxtSignNumber", "LblSignNumber"},
+    {"TxtChartWidth", "LblCharWidth"},
+    {"txtChartSpacing", "lblChartSpacing"},
+    {"TxtOutlineWidth", "lblChartBorder"},
+    {"TxtLeaderWidth", "ChkShowLeader"},
+    {"Txt3DThickness", "Lbl3DThickness"},
+    {"TxtLabelDistance", "Label1"},
+};
 constexpr int16_t kPlacementRight = 1;
 constexpr int16_t kPlacementOld = 5;
 constexpr int16_t kPlacementOverOldCharts = 14;
@@ -51,7 +72,23 @@ std::string FrmGrafuna::NeutralText(const char* box) {
   return Plotvik::ReplaceString(sNotDecSeparator, text, sDecSeparator);
 }
 
-double FrmGrafuna::ReadNumber(const char* box) { return TextToNumber(NeutralText(box)); }
+double FrmGrafuna::ReadNumber(const char* box) {
+  const std::string text = NeutralText(box);
+  if (!IsNumberText(text)) {
+    Raise(kErrTypeMismatch, std::string(kFormName),
+          Plotvik::NotANumberText(Get<TextBox>(box).Text(), BoxCaption(box)));
+  }
+  return TextToNumber(text);
+}
+
+std::string FrmGrafuna::BoxCaption(const std::string& box) {
+  for (const auto& [numberBox, label] : kBoxLabels) {
+    if (box == numberBox) return Controls().Item(label).Property("Caption").ToText();
+  }
+  return box;
+}
+
+bool FrmGrafuna::Typing(const char* box) { return ActiveControl() == &Get<TextBox>(box); }
 
 double FrmGrafuna::ScaleRatio() {
   if (!pMap) RaiseObjectNotSet();
@@ -64,11 +101,22 @@ double FrmGrafuna::ScaleRatio() {
 std::optional<double> FrmGrafuna::Calculate(std::string_view literal, int decimals,
                                             const std::function<double(int32_t& line)>& formula) {
   std::optional<double> result;
-  Trap(literal, [&](int32_t& line) {
+  const auto body = [&](int32_t& line) {
     const double value = formula(line);
     if (!std::isfinite(value)) Raise(kErrOverflow, std::string(kFormName), "Overflow");
     result = RoundHalfEven(value, decimals);
-  });
+  };
+  if (!quietCalculators_) {
+    Trap(literal, body);
+    return result;
+  }
+  // While a person types, a text on its way to a number is no failure to report.
+  try {
+    int32_t line = 0;
+    body(line);
+  } catch (...) {
+    result.reset();
+  }
   return result;
 }
 
@@ -82,7 +130,8 @@ std::optional<double> FrmGrafuna::ChartSizeResult() {
     line = 2;
     const double ratio = ScaleRatio();
     line = 3;
-    return Divided(kPointsPerInch * minMM * max, min * kMillimetresPerInch * ratio);
+    return Divided(kPointsPerInch * minMM * max,
+                   min * kCentimetresPerInch * kMillimetresPerCentimetre * ratio);
   });
 }
 
@@ -96,7 +145,8 @@ std::optional<double> FrmGrafuna::MinMMResult() {
     line = 2;
     const double ratio = ScaleRatio();
     line = 3;
-    return min / max * size / kPointsPerInch * kMillimetresPerInch * ratio;
+    return min / max * size / kPointsPerInch * kCentimetresPerInch * kMillimetresPerCentimetre *
+           ratio;
   });
 }
 
@@ -107,7 +157,7 @@ std::optional<double> FrmGrafuna::SizeMMResult() {
     line = 2;
     const double ratio = ScaleRatio();
     line = 3;
-    return size / kPointsPerInch * kMillimetresPerInch * ratio;
+    return size / kPointsPerInch * kCentimetresPerInch * kMillimetresPerCentimetre * ratio;
   });
 }
 
@@ -121,7 +171,8 @@ std::optional<double> FrmGrafuna::MinValueFromMMResult() {
     line = 2;
     const double ratio = ScaleRatio();
     line = 3;
-    return Divided(max * minMM * kPointsPerInch, size * kMillimetresPerInch * ratio);
+    return Divided(max * minMM * kPointsPerInch,
+                   size * kCentimetresPerInch * kMillimetresPerCentimetre * ratio);
   });
 }
 
@@ -179,7 +230,7 @@ void FrmGrafuna::TxtMinValueMM_LostFocus() {
   }
 }
 
-void FrmGrafuna::TxtChartMarkerSize_Change() {
+void FrmGrafuna::FollowChartSize() {
   // Each step on its own: a failing one is skipped.
   const auto step = [](const std::function<void()>& body) {
     try {
@@ -194,6 +245,37 @@ void FrmGrafuna::TxtChartMarkerSize_Change() {
   step([this] {
     if (!LockedMin()) WriteSize("TxtMinValueMM", MinMMResult());
   });
+}
+
+// While a person types the chart size, every keystroke shows the millimetres of the text as it
+// stands, worked out from the text alone: a text that is no number (yet), or whose sizes are
+// not written, shows those of the size before the typing began. The spin button, which writes
+// the box back, takes the text only when the person leaves the box; so what the box ends with
+// never depends on the keystrokes that led there.
+void FrmGrafuna::TxtChartMarkerSize_Change() {
+  if (!Typing("TxtChartMarkerSize")) {
+    FollowChartSize();
+    return;
+  }
+  auto& sizeMM = Get<TextBox>("TxtChartMarkerSizeMM");
+  auto& minMM = Get<TextBox>("TxtMinValueMM");
+  if (!typedSize_) typedSize_ = SizesBeforeTyping{sizeMM.Text(), minMM.Text()};
+  const bool number = IsNumberText(NeutralText("TxtChartMarkerSize"));
+  const ScopedValue<bool> quiet(quietCalculators_, true);
+  const auto follow = [this, number](TextBox& box, const std::string& before,
+                                     const std::function<std::optional<double>()>& result) {
+    const auto size = number ? result() : std::nullopt;
+    box.SetText(size && *size > 0 ? Trim(NumberToText(*size)) : before);
+  };
+  follow(sizeMM, typedSize_->sizeMM, [this] { return SizeMMResult(); });
+  if (!LockedMin()) follow(minMM, typedSize_->minMM, [this] { return MinMMResult(); });
+}
+
+void FrmGrafuna::TxtChartMarkerSize_LostFocus() {
+  if (!typedSize_) return;
+  typedSize_.reset();
+  // A text that is no number is said at OK, where the run reads the box.
+  if (IsNumberText(NeutralText("TxtChartMarkerSize"))) FollowChartSize();
 }
 
 void FrmGrafuna::SpinBtnChartSize_Change() {
@@ -279,6 +361,7 @@ void FrmGrafuna::BindValueRangeHandlers() {
   Bind("TglBtnLockMin", E::Click, &FrmGrafuna::TglBtnLockMin_Click);
   Bind("SpinBtnChartSize", E::Change, &FrmGrafuna::SpinBtnChartSize_Change);
   Bind("TxtChartMarkerSize", E::Change, &FrmGrafuna::TxtChartMarkerSize_Change);
+  Bind("TxtChartMarkerSize", E::LostFocus, &FrmGrafuna::TxtChartMarkerSize_LostFocus);
   Bind("TxtMaxValue", E::LostFocus, &FrmGrafuna::TxtMaxValue_LostFocus);
   Bind("TxtMinValue", E::LostFocus, &FrmGrafuna::TxtMinValue_LostFocus);
   Bind("TxtMinValueMM", E::LostFocus, &FrmGrafuna::TxtMinValueMM_LostFocus);

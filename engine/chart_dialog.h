@@ -31,6 +31,9 @@ class IChartDialog {
   virtual std::string TxtLeaderWidth() const = 0;
   virtual std::string TxtMinLabelValue() const = 0;
   virtual std::string CmbOldChartLayer() const = 0;
+  // The caption a person reads beside a box (named as above), to name the box in a message;
+  // the box's own name where there is no caption to read.
+  virtual std::string CaptionOf(const std::string& box) const { return box; }
 
   // Check boxes: their Value (0 unticked, 1 ticked; Null when they hold no value).
   virtual platform::Variant Chk3D() const = 0;

@@ -10,18 +10,21 @@ namespace Plotvik {
 
 using namespace platform;
 
+std::string NotANumberText(const std::string& text, const std::string& caption) {
+  return MessageTexts[kMsgNotANumber] + "\"" + text + "\" (" + caption + ")";
+}
+
 std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& settings) {
   std::string notANumber;
-  bool numbersOk = true;
-  const auto number = [&](const std::string& text, double& value) {
-    if (!numbersOk) return;
+  const auto number = [&](const char* box, const std::string& text, double& value) {
+    if (!notANumber.empty()) return;
+    bool ok = false;
     try {
       value = TextToNumber(text);
-      numbersOk = std::isfinite(value);
+      ok = std::isfinite(value);
     } catch (const Error&) {
-      numbersOk = false;
     }
-    if (!numbersOk) notANumber = text;
+    if (!ok) notANumber = NotANumberText(text, dialog.CaptionOf(box));
   };
   // A box is read only when the run uses it: the leader width for leaders, the label budget
   // for labels.
@@ -29,18 +32,18 @@ std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& setting
   s.ShowLeader = IsTicked(dialog.ChkShowLeader());
   s.LabelDiagramm = IsTicked(dialog.ChkLabelDiagramm());
   double budget = 0;
-  number(dialog.TxtMinValue(), s.MinValue);
-  number(dialog.TxtMaxValue(), s.MaxValue);
-  number(dialog.TxtNullValue(), s.NullValue);
-  if (s.LabelDiagramm) number(dialog.TxtSignNumber(), budget);
-  number(dialog.txtChartSpacing(), s.Params.Spacing);
-  number(dialog.TxtChartWidth(), s.Params.Width);
-  number(dialog.TxtChartMarkerSize(), s.Params.Size);
-  number(dialog.Txt3DThickness(), s.Params.Thickness);
-  number(dialog.TxtLabelDistance(), s.LabelDistance);
-  if (s.ShowLeader) number(dialog.TxtLeaderWidth(), s.LeaderWidth);
-  number(dialog.TxtMinLabelValue(), s.MinLabelValue);
-  if (!numbersOk) return MessageTexts[kMsgNotANumber] + "\"" + notANumber + "\"";
+  number("TxtMinValue", dialog.TxtMinValue(), s.MinValue);
+  number("TxtMaxValue", dialog.TxtMaxValue(), s.MaxValue);
+  number("TxtNullValue", dialog.TxtNullValue(), s.NullValue);
+  if (s.LabelDiagramm) number("TxtSignNumber", dialog.TxtSignNumber(), budget);
+  number("txtChartSpacing", dialog.txtChartSpacing(), s.Params.Spacing);
+  number("TxtChartWidth", dialog.TxtChartWidth(), s.Params.Width);
+  number("TxtChartMarkerSize", dialog.TxtChartMarkerSize(), s.Params.Size);
+  number("Txt3DThickness", dialog.Txt3DThickness(), s.Params.Thickness);
+  number("TxtLabelDistance", dialog.TxtLabelDistance(), s.LabelDistance);
+  if (s.ShowLeader) number("TxtLeaderWidth", dialog.TxtLeaderWidth(), s.LeaderWidth);
+  number("TxtMinLabelValue", dialog.TxtMinLabelValue(), s.MinLabelValue);
+  if (!notANumber.empty()) return notANumber;
 
   s.Params.ShowAxes = false;
   s.Params.VerticalBars = true;

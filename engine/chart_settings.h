@@ -41,6 +41,10 @@ struct ChartSettings {
 // `settings` whole).
 std::string ReadChartSettings(const IChartDialog& dialog, ChartSettings& settings);
 
+// The message for a box whose text is no number: the text, and the box named by the caption a
+// person reads beside it.
+std::string NotANumberText(const std::string& text, const std::string& caption);
+
 // Checks the chart fields against the layer's feature class: at least one, each a numeric (or
 // object-ID) field of the class, and no name that equals, letter case ignored, another chart
 // field or one of the keys stored beside the values. Returns the message, or the empty text.

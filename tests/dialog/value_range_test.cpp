@@ -136,26 +136,25 @@ TEST_F(CommandTest, TheSpinButtonTakesTheChartSizeRoundedHalvesToEven) {
     const char* typed;
     int32_t spin;
     const char* box;
+    const char* millimetres;
   };
-  for (const auto& c : {Case{"45.5", 46, "46"}, Case{"44.5", 44, "44.5"},
-                        // Beyond a 16-bit number the spin button keeps its last value.
-                        Case{"40000", 4000, "40000"}}) {
+  for (const auto& c : {Case{"45.5", 46, "46", "16.2"}, Case{"44.5", 44, "44", "15.5"},
+                        // Beyond a 16-bit number the spin button keeps its last value, also
+                        // when the text passed through "4000" on the way.
+                        Case{"40000", 44, "40000", "14111.1"}}) {
     SCOPED_TRACE(c.typed);
     services->ClearCalls();
-    person::Type(Box("TxtChartMarkerSize"), c.typed);
+    TypeAndLeave("TxtChartMarkerSize", c.typed);
     EXPECT_EQ(spin.Value(), c.spin);
     EXPECT_EQ(Box("TxtChartMarkerSize").Text(), c.box);
-    // Typing over the box empties it first: the calculators that follow the size report that
-    // text, and the steps after them still run.
-    const auto reports = Reports();
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].location, "CalcSizeMM Line : 1");
-    EXPECT_EQ(reports[1].location, "CalcMinMM Line : 1");
+    EXPECT_EQ(Box("TxtChartMarkerSizeMM").Text(), c.millimetres);
+    // Typing over the box empties it first: a step on the way is no failure to report.
+    EXPECT_TRUE(services->CallsOf("MsgBox").empty());
   }
   services->ClearCalls();
   person::SpinUp(spin);
-  EXPECT_EQ(Box("TxtChartMarkerSize").Text(), "4001");
-  EXPECT_EQ(Box("TxtChartMarkerSizeMM").Text(), "1411.5");
+  EXPECT_EQ(Box("TxtChartMarkerSize").Text(), "45");
+  EXPECT_EQ(Box("TxtChartMarkerSizeMM").Text(), "15.9");
   for (const auto& call : services->CallsOf("MsgBox")) ADD_FAILURE() << call.text;
 }
 

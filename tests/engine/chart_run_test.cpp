@@ -203,18 +203,18 @@ TEST_F(ChartRunTest, UnsoundSettingsShowOneMessageAndChangeNothing) {
          dialog().labelDiagramm = int16_t{1};
          dialog().signNumber = "four";
        },
-       notANumber + "\"four\""},
+       notANumber + "\"four\" (TxtSignNumber)"},
       {[&] {
          dialog().showLeader = int16_t{1};
          dialog().leaderWidth = "1pt";
        },
-       notANumber + "\"1pt\""},
+       notANumber + "\"1pt\" (TxtLeaderWidth)"},
       {[&] { dialog().key = "NOPE"; }, "The layer has no key field NOPE"},
       {[&] { dialog().key = ""; }, "The layer has no key field "},
-      {[&] { dialog().maxValue = "1O0"; }, notANumber + "\"1O0\""},
-      {[&] { dialog().nullValue = "1,000.5"; }, notANumber + "\"1,000.5\""},
-      {[&] { dialog().labelDistance = ""; }, notANumber + "\"\""},
-      {[&] { dialog().minLabelValue = "1e999"; }, notANumber + "\"1e999\""},
+      {[&] { dialog().maxValue = "1O0"; }, notANumber + "\"1O0\" (TxtMaxValue)"},
+      {[&] { dialog().nullValue = "1,000.5"; }, notANumber + "\"1,000.5\" (TxtNullValue)"},
+      {[&] { dialog().labelDistance = ""; }, notANumber + "\"\" (TxtLabelDistance)"},
+      {[&] { dialog().minLabelValue = "1e999"; }, notANumber + "\"1e999\" (TxtMinLabelValue)"},
       {[&] { dialog().zigZagLineSymbol = nullptr; },
        "A label, leader or break-mark symbol is missing"},
       {[&] {

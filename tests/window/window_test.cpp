@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -30,6 +31,7 @@
 #include "host/dialog_values/chart_dialog_values.h"
 #include "host/window/map_window.h"
 #include "platform/carto/layers.h"
+#include "platform/forms/person.h"
 #include "platform/forms/qt/form_view.h"
 #include "platform/runtime/vb.h"
 
@@ -618,6 +620,59 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   }));
   EXPECT_TRUE(after.save("window_charts.png"));
   EXPECT_GE(ChartedTowns(after, towns, colors), 30);
+}
+
+// What a typed chart size ends with: the box, its millimetres and the spin button.
+struct SizeEnds {
+  std::string box, millimetres;
+  int32_t spin;
+  bool operator==(const SizeEnds&) const = default;
+};
+void PrintTo(const SizeEnds& e, std::ostream* os) {
+  *os << "\"" << e.box << "\" " << e.millimetres << " mm, spin " << e.spin;
+}
+
+// The chart size typed key by key in the real edit field ends as the same text in one change
+// ends in the headless dialog: box, spin button and millimetres, with nothing said on the way.
+TEST_F(Person, TypesTheChartSizeKeyByKeyAsTheHeadlessDialogTakesItInOneChange) {
+  window->OpenDataset(GRAFUNA_SAMPLES "/towns.geojson");
+  ASSERT_NO_FATAL_FAILURE(PressTheCommandsButton());
+  Control& size = dialog->Controls().Item("TxtChartMarkerSize");
+  Control& other = dialog->Controls().Item("TxtNullValue");
+  QTest::mouseClick(WidgetOf("TglBtnLockMin"), Qt::LeftButton);
+  ASSERT_TRUE(size.Property("Enabled").ToBool());
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf("TxtChartMarkerSize"));
+  ASSERT_TRUE(edit);
+  const auto ends = [&] {
+    return SizeEnds{TextOf("TxtChartMarkerSize"), TextOf("TxtChartMarkerSizeMM"),
+                    static_cast<int32_t>(
+                        dialog->Controls().Item("SpinBtnChartSize").Property("Value").ToInteger())};
+  };
+  // Every try starts from a size that code writes.
+  const auto start = [&] {
+    size.SetProperty("Text", std::string("45"));
+    QTest::qWait(20);
+  };
+  // The millimetres are points / 72 x 2.54 x 10 of the size the box ends with.
+  const std::pair<const char*, const char*> cases[] = {
+      {"44.5", "15.5"}, {"32768", "11559.8"}, {"198", "69.9"}, {"4.", "1.4"}};
+  for (const auto& [text, millimetres] : cases) {
+    SCOPED_TRACE(text);
+    start();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::mouseClick(WidgetOf("TxtNullValue"), Qt::LeftButton);
+    QTest::qWait(20);
+    const SizeEnds typed = ends();
+    EXPECT_EQ(typed.millimetres, millimetres);
+    EXPECT_EQ(edit->text().toStdString(), typed.box);
+    start();
+    person::Edit(size, text);
+    person::Focus(other);
+    EXPECT_EQ(typed, ends());
+  }
+  EXPECT_TRUE(services->CallsOf("MsgBox").empty());
 }
 
 // Closing the map window ends the program, also while the dialog is open.
