@@ -2,6 +2,7 @@
 #include "host/session_player.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <deque>
 #include <filesystem>
@@ -35,6 +36,67 @@ struct ControlName {
   int16_t index = -1;
   std::string Text() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
 };
+
+namespace {
+
+// Whether a relative path stays below the folder it is taken in: no root, no "..".
+bool BelowFolder(const fs::path& path) {
+  const fs::path p = path.lexically_normal();
+  if (p.empty() || p.has_root_path() || !p.has_filename()) return false;
+  return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+// The edit distance of two names, letter case ignored.
+size_t NameDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = row[j];
+      row[j] = next;
+    }
+  }
+  return row[b.size()];
+}
+
+// "unknown control 'CmdOKK' on frmGrafuna; the nearest: CmdOK(0), CmdOK(1), ...": the
+// controls a person can name, nearest first (design order among equals).
+std::string UnknownControl(Form& form, const ControlName& wanted) {
+  constexpr size_t kNearest = 6;
+  std::vector<std::pair<size_t, std::string>> names;
+  for (const Control* c : form.Controls()) {
+    const ControlName name{c->Name(), c->Index()};
+    const size_t distance = NameDistance(wanted.name, c->Name()) +
+                            (wanted.index >= 0 && wanted.index != c->Index() ? 1 : 0);
+    names.emplace_back(distance, name.Text());
+  }
+  std::stable_sort(names.begin(), names.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text = "unknown control '" + wanted.Text() + "' on " + form.Name();
+  // The nearest and those one step further, not a list of everything far off.
+  for (size_t i = 0; i < names.size() && i < kNearest && names[i].first <= names[0].first + 1; ++i)
+    text += (i == 0 ? "; the nearest: " : ", ") + names[i].second;
+  return text;
+}
+
+// "has no row 'FID'; it holds 'fid', 'NAME', ... (12 rows)": the first few rows of a list.
+std::string NoRow(const std::string& where, const std::string& row,
+                  const std::vector<std::string>& rows) {
+  constexpr size_t kShown = 8;
+  std::string text = where + " has no row '" + row + "'";
+  if (rows.empty()) return text + "; the list is empty";
+  for (size_t i = 0; i < rows.size() && i < kShown; ++i)
+    text += (i == 0 ? "; it holds '" : ", '") + rows[i] + "'";
+  if (rows.size() > kShown) text += ", ... (" + std::to_string(rows.size()) + " rows)";
+  return text;
+}
+
+}  // namespace
 
 class PlayState {
  public:
@@ -77,14 +139,14 @@ class PlayState {
   }
   Control& ControlOf(Form& form, const ControlName& c) const {
     Control* any = form.Controls().Find(c.name);
-    if (!any) Fail("unknown control '" + c.Text() + "' on " + form.Name());
+    if (!any) Fail(UnknownControl(form, c));
     if (c.index < 0 && any->Index() >= 0)
       Fail(c.name + " on " + form.Name() + " is a control array: name the element, as " + c.name +
            "(" + std::to_string(any->Index()) + ")");
     if (c.index >= 0 && any->Index() < 0)
       Fail(c.name + " on " + form.Name() + " is not a control array");
     Control* control = form.Controls().Find(c.name, c.index);
-    if (!control) Fail("unknown control '" + c.Text() + "' on " + form.Name());
+    if (!control) Fail(UnknownControl(form, c));
     return *control;
   }
   // The control, of the kind T a person's action needs (what: the kind in words).
@@ -119,9 +181,16 @@ class PlayState {
       Fail("'" + target.string() + "' is not a file that can be written");
     return target.string();
   }
+  // A file to read: from the session's folder, else (a relative path below it) from the
+  // output folder, where an earlier line of the session may have written it.
   std::string InputPath(const std::string& path) const {
-    fs::path p(path);
-    return p.is_absolute() ? p.string() : (fs::path(inputFolder_) / p).string();
+    const fs::path p(path);
+    if (p.is_absolute()) return p.string();
+    const fs::path here = fs::path(inputFolder_) / p;
+    std::error_code ec;
+    if (fs::exists(here, ec) || !BelowFolder(p)) return here.string();
+    const fs::path written = fs::path(outputFolder_) / p.lexically_normal();
+    return fs::exists(written, ec) ? written.string() : here.string();
   }
 
   // The map shows all of its layers whole in a view of the session's size.
@@ -185,8 +254,32 @@ class PlayState {
     size_t taken = pendingBefore_ + queuedNow_ - services->PendingAnswers();
     for (; taken > 0 && !answers_.empty(); --taken) answers_.pop_front();
   }
+  // Plays the actions in order: the session's top level, or the lines of a modal form.
+  void PlayActions(const std::vector<SessionAction>& actions);
+  // The next modal show of the form plays the block's lines while the form is shown; a failing
+  // line there fails the session, whatever the code that showed the form makes of its error.
+  void QueueModal(const std::string& form, std::shared_ptr<const std::vector<SessionAction>> block,
+                  const std::string& text) {
+    auto taken = std::make_shared<bool>(false);
+    modals_.push_back({line, text, taken});
+    ScriptModal(form, [this, block, taken, form](Form&) {
+      *taken = true;
+      const int outer = line;
+      EndAction();  // what the line that showed the form did up to here
+      try {
+        PlayActions(*block);
+      } catch (const SessionError& e) {
+        if (!failure_) failure_ = std::make_shared<SessionError>(e);
+      }
+      BeginAction(outer);
+      if (failure_) Raise(kErrInvalidCall, "session", "the lines for " + form + " failed");
+    });
+  }
   void CheckEnd() const {
     CheckMessagesExpected();
+    for (const auto& modal : modals_)
+      if (!*modal.taken)
+        throw SessionError(modal.line, modal.text + ": the form was never shown modally");
     if (!answers_.empty())
       throw SessionError(answers_.front().line, answers_.front().text + ": never asked for");
     for (const auto& popup : popups_)
@@ -211,7 +304,8 @@ class PlayState {
   std::string outputFolder_, inputFolder_;
   std::deque<Shown> shown_;
   std::deque<Queued> answers_;
-  std::vector<Popup> popups_;
+  std::vector<Popup> popups_, modals_;
+  std::shared_ptr<SessionError> failure_;  // a line of a modal form's that failed
   size_t callsSeen_ = 0, pendingBefore_ = 0, queuedNow_ = 0;
 };
 
@@ -408,9 +502,12 @@ Play Choose(const Line& l) {
   l.Count(3, 3);
   std::string row = l.Word(3);
   return On<ComboBox>(l, "a combo box", [row](ComboBox& box, PlayState& s) {
-    for (int32_t i = 0; i < box.ListCount(); ++i)
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < box.ListCount(); ++i) {
       if (box.List(i) == row) return person::Choose(box, i);
-    s.Fail(Where(box) + " has no row '" + row + "'");
+      rows.push_back(box.List(i));
+    }
+    s.Fail(NoRow(Where(box), row, rows));
   });
 }
 
@@ -462,6 +559,22 @@ int32_t RowOf(const ListBox& list, const std::string& text) {
       if (CellText(list.List(r, k)) == text) return r;
   return -1;
 }
+// The rows as a person reads them: a list box row by its first shown cell, a list view row by
+// its text.
+std::vector<std::string> RowTexts(const ListBox& list) {
+  const std::vector<double> widths = ListColumnPixels(list, list.Width() / kTwipsPerPixel);
+  const auto shown = std::find_if(widths.begin(), widths.end(), [](double w) { return w > 0; });
+  const int32_t column = shown == widths.end() ? 0 : static_cast<int32_t>(shown - widths.begin());
+  std::vector<std::string> rows;
+  for (int32_t r = 0; r < list.ListCount(); ++r) rows.push_back(CellText(list.List(r, column)));
+  return rows;
+}
+std::vector<std::string> RowTexts(const ListView& list) {
+  std::vector<std::string> rows;
+  for (int32_t i = 1; i <= list.ListItems().Count(); ++i)
+    rows.push_back(list.ListItems().Item(i).Text());
+  return rows;
+}
 int32_t RowOf(const ListView& list, const std::string& text) {
   for (int32_t i = 1; i <= list.ListItems().Count(); ++i) {
     const ListItem& item = list.ListItems().Item(i);
@@ -483,7 +596,8 @@ Play Select(const Line& l) {
     bool extend = false;
     for (const std::string& row : rows) {
       const int32_t found = box ? RowOf(*box, row) : RowOf(*view, row);
-      if (found < (box ? 0 : 1)) s.Fail(Where(c) + " has no row '" + row + "'");
+      if (found < (box ? 0 : 1))
+        s.Fail(NoRow(Where(c), row, box ? RowTexts(*box) : RowTexts(*view)));
       box ? person::ClickRow(*box, found, extend) : person::ClickItem(*view, found, extend);
       extend = true;
     }
@@ -764,6 +878,16 @@ Session Session::Parse(std::string_view text, std::string inputFolder) {
   Session session;
   session.inputFolder_ = std::move(inputFolder);
   int number = 0;
+  // The open blocks of modal forms' lines, innermost last, each with its line and form.
+  struct Block {
+    int line;
+    std::string text;
+    std::shared_ptr<std::vector<SessionAction>> actions;
+  };
+  std::vector<Block> blocks;
+  auto into = [&]() -> std::vector<SessionAction>& {
+    return blocks.empty() ? session.actions_ : *blocks.back().actions;
+  };
   while (!text.empty()) {
     ++number;
     const size_t end = text.find('\n');
@@ -772,14 +896,34 @@ Session Session::Parse(std::string_view text, std::string inputFolder) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<std::string> words = Words(line, number);
     if (words.empty()) continue;
+    const std::string written = Trim(line);
+    if (words[0] == "modal" || words[0] == "end") {
+      const bool open = words[0] == "modal";
+      if (words.size() != (open ? 2u : 1u))
+        throw SessionError(
+            number, open ? "modal <form> takes the form's name alone" : "end takes no words");
+      if (open) {
+        auto block = std::make_shared<std::vector<SessionAction>>();
+        std::string form = words[1];
+        into().push_back({number, written, false, [form, block, written](PlayState& s) {
+                            s.QueueModal(form, block, written);
+                          }});
+        blocks.push_back({number, written, block});
+      } else {
+        if (blocks.empty()) throw SessionError(number, "end without a modal line");
+        blocks.pop_back();
+      }
+      continue;
+    }
     auto kind = ActionKinds().find(words[0]);
     if (kind == ActionKinds().end())
       throw SessionError(number, "unknown action '" + words[0] + "'");
-    const std::string written = Trim(line);
     const bool expectsMessage = words.size() > 1 && words[0] == "expect" && words[1] == "message";
     Line l(number, std::move(words), kind->second.usage);
-    session.actions_.push_back({number, written, expectsMessage, kind->second.read(l, written)});
+    into().push_back({number, written, expectsMessage, kind->second.read(l, written)});
   }
+  if (!blocks.empty())
+    throw SessionError(blocks.back().line, blocks.back().text + ": no end line closes it");
   return session;
 }
 
@@ -825,22 +969,28 @@ void SessionPlayer::Play(const Session& session) {
   InstalledServices installed(services_);
   ScopedModalScripts popups;
   PlayState state(*this, application_, services_, outputFolder_, session.InputFolder());
-  for (const SessionAction& action : session.Actions()) {
-    if (!action.expectsMessage) state.CheckMessagesExpected();
-    state.BeginAction(action.line);
-    if (log) *log << "line " << action.line << ": " << action.text << "\n";
+  state.PlayActions(session.Actions());
+  state.CheckEnd();
+}
+
+void PlayState::PlayActions(const std::vector<SessionAction>& actions) {
+  for (const SessionAction& action : actions) {
+    if (!action.expectsMessage) CheckMessagesExpected();
+    BeginAction(action.line);
+    if (player.log) *player.log << "line " << action.line << ": " << action.text << "\n";
+    const std::string word = action.text.substr(0, action.text.find(' '));
     try {
-      action.play(state);
+      action.play(*this);
     } catch (const SessionError&) {
       throw;
     } catch (const Error& e) {
-      state.Fail(action.text.substr(0, action.text.find(' ')) + " failed: " + e.Description());
+      if (!failure_) Fail(word + " failed: " + e.Description());
     } catch (const std::exception& e) {
-      state.Fail(action.text.substr(0, action.text.find(' ')) + " failed: " + e.what());
+      if (!failure_) Fail(word + " failed: " + e.what());
     }
-    state.EndAction();
+    if (failure_) throw SessionError(*failure_);
+    EndAction();
   }
-  state.CheckEnd();
 }
 
 }  // namespace host

@@ -9,7 +9,10 @@
 // a backslash. A form is named as it is loaded (letter case ignored); a control by its name,
 // an element of a control array by its name and index, CmdOK(0). Numbers are written with "."
 // as the decimal point. Files read are taken from the session file's folder (an absolute path
-// as it stands); files written go below the output folder, as a relative path without "..".
+// as it stands) and, when not there, from the output folder, so that a file an earlier line
+// wrote is read back by the name it was written as; files written go below the output folder,
+// as a relative path without "..". The forms' controls, with their kinds, captions and the
+// actions that apply to them, are listed in docs/controls.md.
 //
 //   open <dataset> [<layer>]           reads a point layer through OGR into the focus map,
 //                                      which then shows all of its layers whole
@@ -60,6 +63,9 @@
 //   expect selected <layer> <n>        n features of the layer are selected
 //   picture <form> <file.png>          the picture of the form as a person sees it
 //   export map|layout <file.png|.svg>  the map view or the page layout
+//   modal <form>                       the lines up to the matching "end" play while the
+//     ...                              form is next shown modally (a dialog that waits for
+//   end                                its person), as on any form; they must close it
 //
 // A message shown (a message box, an error report) must be expected by an "expect message"
 // line before the next other action; else that action's line fails, naming the message, and
@@ -69,7 +75,8 @@
 // session before it starts; a line whose action fails (an unknown form or control, a control
 // of another kind, a row the list does not have, a person who cannot reach the control, a
 // check that does not hold) stops it there. Either way the error names the line:
-//   line 12: unknown control 'CmdOKK' on frmGrafuna
+//   line 12: unknown control 'CmdOKK' on frmGrafuna; the nearest: CmdOK(0), CmdOK(1), ...
+//   line 14: CmbKey on frmGrafuna has no row 'FID'; it holds 'fid', 'NAME', 'POP_K', ...
 //
 // The host installs the click of its command before playing:
 //   host::SessionPlayer player(application, "out");

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for building, testing and running the project.
 set -euo pipefail
+# The dialogs draw with Liberation Sans (fonts-liberation2); fonts-wine holds a free copy of
+# the design's own dialog font, MS Sans Serif, against whose widths the tests measure captions.
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libcairo2-dev libfontconfig-dev fonts-dejavu-core libpng-dev zlib1g-dev
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-wine libpng-dev
+  zlib1g-dev libfreetype-dev
   libgdal-dev gdal-bin
   qt6-base-dev qt6-qpa-plugins xvfb xauth
 )

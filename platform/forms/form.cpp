@@ -90,8 +90,10 @@ std::deque<Script>& Scripts() {
 
 Script TakeScript(bool popup, const std::string& name) {
   auto& q = Scripts();
-  auto it = std::find_if(q.begin(), q.end(),
-                         [&](const Script& s) { return s.popup == popup && s.name == name; });
+  auto it = std::find_if(q.begin(), q.end(), [&](const Script& s) {
+    // Forms go by name with letter case ignored, as they are found.
+    return s.popup == popup && (popup ? s.name == name : EqualsIgnoreCase(s.name, name));
+  });
   if (it == q.end())
     Raise(kErrInvalidCall, kSource,
           std::string("Nothing is scripted for the ") + (popup ? "popup menu " : "modal form ") +

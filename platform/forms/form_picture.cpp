@@ -46,9 +46,23 @@ cairo_surface_t* MaskedSurface(const Picture& picture, int32_t maskRgb) {
   return s;
 }
 
+void SelectFormFont(cairo_t* cr, const StdFont& font) {
+  cairo_select_font_face(cr, ToValidUtf8(FormFontFace(font)).c_str(),
+                         font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, FormFontPixels(font));
+}
+
+double AdvanceOf(cairo_t* cr, const std::string& text) {
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, ToValidUtf8(text).c_str(), &e);
+  return e.x_advance;
+}
+
 class Painter {
  public:
-  Painter(Form& form, cairo_t* cr) : form_(form), cr_(cr) {}
+  Painter(Form& form, cairo_t* cr, std::vector<FormText>* texts = nullptr)
+      : form_(form), cr_(cr), texts_(texts) {}
 
   void PaintChildren(const Control* container, double ox, double oy) {
     // The graphical controls lie under the windowed ones of the same container.
@@ -58,6 +72,7 @@ class Painter {
         const Box b{ox + Px(c->Left()), oy + Px(c->Top()), Px(c->Width()), Px(c->Height())};
         CairoSave save(cr_);
         cairo_new_path(cr_);  // cairo keeps the path across a save; each control starts anew
+        current_ = c;
         Paint(*c, b, ox, oy);
       }
   }
@@ -81,7 +96,9 @@ class Painter {
         return PaintLabel(static_cast<Label&>(c), b);
       case ControlKind::Frame:
         PaintFrame(static_cast<Frame&>(c), b);
-        return PaintChildren(&c, b.x, b.y);
+        PaintChildren(&c, b.x, b.y);
+        current_ = &c;
+        return;
       case ControlKind::TextBox:
       case ControlKind::MSTextBox:
         return PaintTextBox(static_cast<TextBox&>(c), b);
@@ -106,7 +123,9 @@ class Painter {
         return PaintListView(static_cast<ListView&>(c), b);
       case ControlKind::SSTab:
         PaintTabs(static_cast<SSTab&>(c), b);
-        return PaintChildren(&c, b.x, b.y);
+        PaintChildren(&c, b.x, b.y);
+        current_ = &c;
+        return;
       case ControlKind::Line:
         return PaintLine(static_cast<LineControl&>(c), ox, oy);
       case ControlKind::Shape:
@@ -162,20 +181,8 @@ class Painter {
     Ring(b.Inset(1), kDarkShadow, kLight);
   }
 
-  void SelectFont(const StdFont& font) {
-    // The classic dialog font is narrow; its nearest face here is the condensed one.
-    std::string name =
-        EqualsIgnoreCase(font.Name, "MS Sans Serif") ? "DejaVu Sans Condensed" : font.Name;
-    cairo_select_font_face(cr_, ToValidUtf8(name).c_str(),
-                           font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, font.Size * 96.0 / 72.0);
-  }
-  double TextWidth(const std::string& text) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr_, ToValidUtf8(text).c_str(), &e);
-    return e.x_advance;
-  }
+  void SelectFont(const StdFont& font) { SelectFormFont(cr_, font); }
+  double TextWidth(const std::string& text) { return AdvanceOf(cr_, text); }
   double LineHeight() {
     cairo_font_extents_t fe;
     cairo_font_extents(cr_, &fe);
@@ -183,7 +190,9 @@ class Painter {
   }
 
   // Text in a box: aligned (0 left, 1 right, 2 centre), centred vertically unless top is
-  // set, wrapped at blanks when wrap is set, clipped to the box.
+  // set, clipped to the box. A text that may wrap does so at blanks where the box holds two
+  // lines or more, as the host's multi-line controls do; else it stays on its line and is
+  // cut at the box's end.
   void Text(const std::string& text, const Box& b, const StdFont& font, int32_t color,
             int align = 0, bool wrap = false, bool top = false) {
     if (text.empty() || b.w <= 0 || b.h <= 0) return;
@@ -191,10 +200,19 @@ class Painter {
     cairo_rectangle(cr_, b.x, b.y, b.w, b.h);
     cairo_clip(cr_);
     SelectFont(font);
-    std::vector<std::string> lines = wrap ? Wrap(text, b.w) : std::vector<std::string>{text};
     cairo_font_extents_t fe;
     cairo_font_extents(cr_, &fe);
     const double lh = std::ceil(fe.ascent + fe.descent);
+    wrap = wrap && b.h >= 2 * lh;
+    if (texts_) {
+      // What shows of the box: a list's column past the list's end shows in part.
+      double x1, y1, x2, y2;
+      cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+      texts_->push_back({current_, text, font, x1, y1, x2 - x1, y2 - y1, wrap, lh});
+    }
+    std::vector<std::string> lines =
+        wrap ? WrapText(text, b.w, [this](const std::string& t) { return TextWidth(t); })
+             : std::vector<std::string>{text};
     double y = top ? b.y : b.y + std::max(0.0, (b.h - lh * static_cast<double>(lines.size())) / 2);
     Colour(color);
     for (const auto& line : lines) {
@@ -205,36 +223,6 @@ class Painter {
       y += lh;
     }
   }
-  std::vector<std::string> Wrap(const std::string& text, double width) {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto flush = [&] {
-      if (word.empty()) return;
-      const std::string joined = line.empty() ? word : line + " " + word;
-      if (!line.empty() && TextWidth(joined) > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = joined;
-      }
-      word.clear();
-    };
-    for (char ch : text) {
-      if (ch == ' ') {
-        flush();
-      } else if (ch == '\n') {
-        flush();
-        lines.push_back(line);
-        line.clear();
-      } else {
-        word += ch;
-      }
-    }
-    flush();
-    if (!line.empty() || lines.empty()) lines.push_back(line);
-    return lines;
-  }
-
   // A picture in a box: at its size centred (or at the top left), or stretched to the box;
   // pixels of the mask colour are left out when one is given.
   void DrawPicture(const StdPicture& picture, const Box& b, bool stretch, int32_t maskRgb,
@@ -466,7 +454,7 @@ class Painter {
       const Box cell{x, inner.y, w, hh};
       Fill(cell, kSysButtonFace);
       Raised(cell);
-      Text(h.Text(), {cell.x + 5, cell.y, cell.w - 8, cell.h}, v.Font(), kSysButtonText);
+      Text(h.Text(), {cell.x + 4, cell.y, cell.w - 7, cell.h}, v.Font(), kSysButtonText);
       x += w;
     }
     if (x < inner.Right()) {
@@ -589,9 +577,67 @@ class Painter {
 
   Form& form_;
   cairo_t* cr_;
+  std::vector<FormText>* texts_;
+  const Control* current_ = nullptr;
 };
 
 }  // namespace
+
+std::string FormFontFace(const StdFont& font) {
+  for (const char* metric : {"MS Sans Serif", "MS Shell Dlg", "Arial"})
+    if (EqualsIgnoreCase(font.Name, metric)) return "Liberation Sans";
+  return font.Name;
+}
+
+double FormFontPixels(const StdFont& font) { return (font.Size > 0 ? font.Size : 8.0) * 96 / 72; }
+
+double FormTextWidth(const StdFont& font, const std::string& text) {
+  Picture scratch(1, 1, 0xFFFFFF);
+  CairoContext cr(scratch.Surface());
+  SelectFormFont(cr.get(), font);
+  return AdvanceOf(cr.get(), text);
+}
+
+std::vector<std::string> WrapText(const std::string& text, double width,
+                                  const std::function<double(const std::string&)>& measure) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    const std::string joined = line.empty() ? word : line + " " + word;
+    if (!line.empty() && measure(joined) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = joined;
+    }
+    word.clear();
+  };
+  for (char ch : text) {
+    if (ch == ' ') {
+      flush();
+    } else if (ch == '\n') {
+      flush();
+      lines.push_back(line);
+      line.clear();
+    } else if (ch != '\r') {
+      word += ch;
+    }
+  }
+  flush();
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<FormText> FormTexts(Form& form) {
+  form.Load();
+  std::vector<FormText> texts;
+  Picture scratch(std::max(1, static_cast<int>(Px(form.ScaleWidth()))),
+                  std::max(1, static_cast<int>(Px(form.ScaleHeight()))), 0xFFFFFF);
+  CairoContext cr(scratch.Surface());
+  Painter(form, cr.get(), &texts).PaintChildren(nullptr, 0, 0);
+  return texts;
+}
 
 std::vector<double> ListColumnPixels(const ListBox& l, double total) {
   std::vector<double> widths(static_cast<size_t>(l.ColumnCount()), -1);

@@ -27,7 +27,7 @@ using namespace platform;
 using host_test::kWhite;
 using host_test::PngFile;
 
-const fs::path kSamples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+const fs::path kSamples = GRAFUNA_SAMPLES;
 
 // The bar colours the sample session gives the fields, in their order.
 constexpr uint32_t kFieldColours[] = {0xD73027, 0x4575B4, 0x66BD63, 0xFDAE61, 0x9970AB};
@@ -286,7 +286,11 @@ struct FailingSession {
 TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) {
   const std::vector<FailingSession> cases = {
       {"an unknown control", "open TOWNS\ncommand\n\nclick frmGrafuna CmdOKK\ncommand",
-       "line 4: unknown control 'CmdOKK' on frmGrafuna"},
+       "line 4: unknown control 'CmdOKK' on frmGrafuna; the nearest: CmdOK(0)"},
+      {"a row the list does not hold",
+       "open TOWNS\ncommand\nchoose frmGrafuna CmbLayers towns\nchoose frmGrafuna CmbKey name",
+       "line 4: CmbKey on frmGrafuna has no row 'name'; it holds 'FID', 'NAME', 'POP_K', "
+       "'SCHOOLS', 'HOSPITALS', 'PARKS', 'LIBRARIES'"},
       {"the button clicked while disabled", "command",
        "line 1: command failed: the button Sorvelsoft_Plotvik is disabled"},
       {"a message the session did not expect", "open TOWNS\ncommand\nclick frmGrafuna CmdOK(0)",
@@ -320,14 +324,40 @@ TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) 
         << run.report;
   }
   // A session that cannot be read stops the job before the application starts.
-  EXPECT_FALSE(fs::exists(folder.Path() / "out5" / "registry.txt"));
-  const HostRun missing = RunHost(folder.Path() / "none.session", folder.Path() / "out6");
+  EXPECT_FALSE(fs::exists(folder.Path() / "out6" / "registry.txt"));
+  const HostRun missing = RunHost(folder.Path() / "none.session", folder.Path() / "out7");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.report.find("FAILED: cannot read the session file '" +
                                 (folder.Path() / "none.session").string() + "'"),
             std::string::npos)
       << missing.report;
-  EXPECT_FALSE(fs::exists(folder.Path() / "out6"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out7"));
+}
+
+// The second sample: the wells charted with a chart size from the calculators, and the
+// parameters saved, changed and loaded back, so that the dialog shows again what it showed
+// when they were saved.
+TEST(WellsJob, ChartsTheWellsWithTheParametersLoadedBack) {
+  TempFolder folder("wells_job");
+  const fs::path out = folder.Path() / "out";
+  const HostRun run = RunHost(kSamples / "wells.session", out);
+  ASSERT_EQ(run.status, 0) << run.report;
+  EXPECT_TRUE(fs::is_regular_file(out / "wells.par"));
+  PngFile sized(out / "wells_sized.png"), loaded(out / "wells_loaded.png");
+  ASSERT_TRUE(sized.Ok());
+  ASSERT_TRUE(loaded.Ok());
+  ASSERT_EQ(sized.Width(), loaded.Width());
+  ASSERT_EQ(sized.Height(), loaded.Height());
+  int differ = 0;
+  for (int y = 0; y < sized.Height(); ++y)
+    for (int x = 0; x < sized.Width(); ++x) differ += sized.Pixel(x, y) != loaded.Pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  PngFile map(out / "wells_map.png");
+  ASSERT_TRUE(map.Ok());
+  int ink = 0;
+  for (int y = 0; y < map.Height(); ++y)
+    for (int x = 0; x < map.Width(); ++x) ink += map.Pixel(x, y) != kWhite;
+  EXPECT_GT(ink, 1000);
 }
 
 }  // namespace

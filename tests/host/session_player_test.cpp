@@ -66,6 +66,7 @@ const FormDesign& FrmSessionDesign() {
               .Set("MultiSelect", true)
               .Column("", "Name", 1200)
               .Column("Field", "Field", 1200),
+          Ctl(K::CommandButton, "CmdModal", {4920, 2400, 900, 360}).In("Tabs", 0).Caption("Modal"),
           Ctl(K::CommandButton, "CmdOK", 0, {3000, 4080, 1200, 480}).Caption("OK"),
           Ctl(K::CommandButton, "CmdOK", 1, {4320, 4080, 1200, 480}).Caption("Cancel"),
           Ctl(K::CommandButton, "CmdHidden", {120, 4080, 480, 480}).Caption("H").Hidden(),
@@ -78,10 +79,42 @@ const FormDesign& FrmSessionDesign() {
   return design;
 }
 
+// A dialog that the session form shows modally: a word to type, a row to pick, and Done.
+const FormDesign& FrmAskDesign() {
+  static const FormDesign design{
+      "FrmAsk",
+      "Ask",
+      3000,
+      1800,
+      "",
+      {
+          Ctl(K::TextBox, "TxtWord", {120, 120, 2000, 315}).Text(""),
+          Ctl(K::ComboBox, "CmbPick", {120, 600, 2000, 315})
+              .Style(2)
+              .Items({"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}),
+          Ctl(K::CommandButton, "CmdDone", {120, 1200, 1200, 420}).Caption("Done"),
+      }};
+  return design;
+}
+
+class FrmAsk final : public Form {
+ public:
+  FrmAsk() : Form(FrmAskDesign()) {
+    On("CmdDone", Event::Click, [this](const EventArgs&) { Hide(); });
+  }
+};
+
 // The form's handlers say what they heard, and what the user services answered them.
 class FrmSession final : public Form {
  public:
+  FrmAsk ask;
   FrmSession() : Form(FrmSessionDesign()) {
+    On("CmdModal", Event::Click, [this](const EventArgs&) {
+      ask.Show(vbModal);
+      log.push_back("asked " + ask.Get<TextBox>("TxtWord").Text() + " " +
+                    ask.Get<ComboBox>("CmbPick").Text());
+      ask.Unload();
+    });
     for (const char* control : {"CmdOK", "ChkFlag", "CmbLayers", "mnuOpen", "mnuOne", "mnuTwo"})
       On(control, Event::Click,
          [this, control](const EventArgs& e) { Heard(control, "Click", e); });
@@ -427,8 +460,12 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheSessionNamingItsLineAndWhy) {
       {"command\nclick frmNone CmdOK(0)",
        "line 2: unknown form 'frmNone' (no form of that name is loaded)"},
       {"command\n\n# the buttons\nclick FrmSession CmdOKK",
-       "line 4: unknown control 'CmdOKK' on FrmSession"},
-      {"command\nclick FrmSession CmdOK(2)", "line 2: unknown control 'CmdOK(2)' on FrmSession"},
+       "line 4: unknown control 'CmdOKK' on FrmSession; the nearest: CmdOK(0), CmdOK(1), "
+       "CmdAsk"},
+      {"command\nclick FrmSession CmdOK(2)",
+       "line 2: unknown control 'CmdOK(2)' on FrmSession; the nearest: CmdOK(0), CmdOK(1)"},
+      {"command\nclick FrmSession lblnam",
+       "line 2: unknown control 'lblnam' on FrmSession; the nearest: LblName"},
       {"command\nclick FrmSession CmdOK",
        "line 2: CmdOK on FrmSession is a control array: name the element, as CmdOK(0)"},
       {"command\nclick FrmSession CmdWarn(0)",
@@ -446,7 +483,14 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheSessionNamingItsLineAndWhy) {
       {"command\ntype FrmSession LblName abc",
        "line 2: LblName on FrmSession is a Label, not a text box or combo box"},
       {"command\nchoose FrmSession CmbLayers Rivers",
-       "line 2: CmbLayers on FrmSession has no row 'Rivers'"},
+       "line 2: CmbLayers on FrmSession has no row 'Rivers'; it holds 'Roads', 'Towns'"},
+      {"command\ntab FrmSession Tabs 1\nselect FrmSession LstFields POP Area",
+       "line 3: LstFields on FrmSession has no row 'Area'; it holds 'OBJECTID', 'POP', 'AREA'"},
+      {"command\ntab FrmSession Tabs 1\nselect FrmSession LvwRows t1",
+       "line 3: LvwRows on FrmSession has no row 't1'; it holds 'T1', 'T2', 'T3'"},
+      {"command\nmodal FrmAsk\nchoose FrmAsk CmbPick R1\nend\nclick FrmSession CmdModal",
+       "line 3: CmbPick on FrmAsk has no row 'R1'; it holds 'r1', 'r2', 'r3', 'r4', 'r5', 'r6', "
+       "'r7', 'r8', ... (10 rows)"},
       {"command\nselect FrmSession LstFields POP",
        "line 2: select failed: A person cannot reach LstFields: it is not shown"},
       {"command\nclick FrmSession CmdHidden",
@@ -469,6 +513,16 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheSessionNamingItsLineAndWhy) {
        "line 1: the path 'a/../../x.lyr' is not below the output folder"},
       {"picture FrmSession form.bmp", "line 1: a picture of a form is a .png file: 'form.bmp'"},
       {"export layout page.pdf", "line 1: an export is a .png or .svg file: 'page.pdf'"},
+      {"command\nmodal FrmAsk\nclick FrmAsk CmdDone\nend",
+       "line 2: modal FrmAsk: the form was never shown modally"},
+      // A failing line of the modal form fails the session, though the handler that showed
+      // the form reports the error it got and goes on.
+      {"command\nmodal FrmAsk\nclick FrmAsk CmdDon\nend\nclick FrmSession CmdModal",
+       "line 3: unknown control 'CmdDon' on FrmAsk; the nearest: CmdDone"},
+      {"command\nmodal FrmAsk\nclick FrmAsk CmdDone\nclick FrmSession CmdModal",
+       "line 2: modal FrmAsk: no end line closes it"},
+      {"command\nend", "line 2: end without a modal line"},
+      {"modal", "line 1: modal <form> takes the form's name alone"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.session);
@@ -518,6 +572,49 @@ TEST_F(SessionPlayerOutTest, PicturesShowTheFormAsTheSessionLeftItInsideTheOutpu
   EXPECT_TRUE(fs::is_empty(outside));
 }
 
+TEST_F(SessionPlayerTest, AModalFormPlaysItsLinesWhileItIsShown) {
+  ASSERT_EQ(Play("command\n"
+                 "modal frmask  # the form's name in any case\n"
+                 "  type FrmAsk TxtWord hello\n"
+                 "  choose FrmAsk CmbPick r3\n"
+                 "  click FrmAsk CmdDone\n"
+                 "end\n"
+                 "click FrmSession CmdModal\n"
+                 "modal FrmAsk\n"
+                 "  click FrmAsk CmdDone\n"
+                 "end\n"
+                 "click FrmSession CmdModal"),
+            "");
+  EXPECT_EQ(form.log, (std::vector<std::string>{"asked hello r3", "asked  "}));
+}
+
+TEST_F(SessionPlayerOutTest, AFileNotInTheSessionsFolderIsReadFromTheOutputFolder) {
+  const char* points = R"({"type": "FeatureCollection", "name": "points", "features": [
+    {"type": "Feature", "properties": {"N": 1}, "geometry": {"type": "Point", "coordinates": [0, 0]}}
+    ]})";
+  fs::create_directories(out / "made");
+  std::ofstream(out / "made" / "points.geojson") << points;
+  doc->FocusMap()->ClearLayers();
+  ASSERT_EQ(PlayWriting("open made/points.geojson"), "");
+  EXPECT_EQ(doc->FocusMap()->LayerCount(), 1);
+
+  // The session's own folder comes first; a name not found in either is named in the first.
+  std::ofstream(out / "both.par") << "out";
+  std::ofstream(input / "both.par") << "in";
+  std::ofstream(out / "written.par") << "out";
+  ASSERT_EQ(PlayWriting("command\nanswer file open both.par\nclick FrmSession CmdSave\n"
+                        "answer file open written.par\nclick FrmSession CmdSave\n"
+                        "answer file open none.par\nclick FrmSession CmdSave\n"
+                        "answer file open ../written.par\nclick FrmSession CmdSave"),
+            "");
+  EXPECT_EQ(form.log, (std::vector<std::string>{
+                          "file " + (input / "both.par").string(),
+                          "file " + (out / "written.par").string(),
+                          "file " + (input / "none.par").string(),
+                          "file " + (input / "../written.par").string(),
+                      }));
+}
+
 TEST(SessionRead, AFileIsReadWholeWithItsFolderAsTheFolderOfWhatItReads) {
   const fs::path folder = fs::absolute("session_read");
   fs::create_directories(folder);
@@ -536,7 +633,7 @@ TEST(SessionRead, AFileIsReadWholeWithItsFolderAsTheFolderOfWhatItReads) {
 }
 
 TEST(SampleSession, TheMainJobReadsWholeAndPlaysUpToTheDialog) {
-  const fs::path samples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+  const fs::path samples = GRAFUNA_SAMPLES;
   const host::Session session = host::Session::Read((samples / "main_job.session").string());
   auto app = New<Application>();
   app->SetDocument(New<MxDocument>());

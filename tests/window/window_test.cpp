@@ -6,13 +6,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -31,6 +35,7 @@
 #include "host/dialog_values/chart_dialog_values.h"
 #include "host/window/map_window.h"
 #include "platform/carto/layers.h"
+#include "platform/forms/form_picture.h"
 #include "platform/forms/person.h"
 #include "platform/forms/qt/form_view.h"
 #include "platform/runtime/vb.h"
@@ -676,6 +681,81 @@ TEST_F(Person, TypesTheChartSizeKeyByKeyAsTheHeadlessDialogTakesItInOneChange) {
 }
 
 // Closing the map window ends the program, also while the dialog is open.
+// The room a caption has on its widget, as the widget's style lays it out; 0 where the widget
+// is none of the kinds measured.
+int CaptionRoom(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->contentsRect().width();
+  if (auto* box = qobject_cast<QAbstractButton*>(w);
+      box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const auto element =
+        qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    return box->style()->subElementRect(element, &option, box).width();
+  }
+  return 0;
+}
+
+// Every caption of the dialog's labels, check boxes, option buttons, tabs and column headers
+// that fits its control in the dialog's picture fits its widget on the screen too, in both
+// languages: the screen draws with the pictures' face at their size.
+TEST_F(Person, WhatFitsInTheDialogsPictureFitsOnTheScreen) {
+  services->Push(std::string(GRAFUNA_SAMPLES "/towns.geojson"));
+  ChooseMenu(window->menuBar(), "&File", "&Open dataset...");
+  ASSERT_NO_FATAL_FAILURE(PressTheCommandsButton());
+  auto* languages = qobject_cast<QComboBox*>(WidgetOf("CmbLanguage"));
+  ASSERT_TRUE(languages);
+  auto& tabs = static_cast<SSTab&>(dialog->Controls().Item("SSTab"));
+  int measured = 0;
+  for (const char* language : {"English", "Русский"}) {
+    SCOPED_TRACE(language);
+    // The language list is on the tools tab.
+    person::SwitchTab(tabs, 3);
+    QTest::qWait(20);
+    ChooseInList(languages, QString::fromUtf8(language));
+    ASSERT_EQ(static_cast<Form&>(*dialog).Controls().Item("CmbLanguage").Property("Text").ToText(),
+              language);
+    for (int16_t page = 0; page < tabs.Tabs(); ++page) {
+      tabs.SetTab(page);
+      QTest::qWait(20);
+      for (const FormText& t : FormTexts(*dialog)) {
+        const bool fits = FormTextWidth(t.font, t.text) <= t.w + 0.01;
+        if (!fits || t.wraps) continue;
+        QWidget* w = view.Widget(*t.control);
+        if (!w || !w->isVisible()) continue;
+        SCOPED_TRACE(t.control->Name() + ": \"" + t.text + "\"");
+        const QFontMetrics metrics(w->font());
+        const int advance = metrics.horizontalAdvance(QString::fromStdString(t.text));
+        if (const int room = CaptionRoom(w); room > 0) {
+          EXPECT_LE(advance, room);
+          ++measured;
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+          const QHeaderView* header = tree->header();
+          for (int c = 0; c < tree->columnCount(); ++c) {
+            if (tree->headerItem()->text(c) != QString::fromStdString(t.text)) continue;
+            const int margin =
+                header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            EXPECT_LE(advance, header->sectionSize(c) - 2 * margin);
+            ++measured;
+          }
+        } else if (t.control->Kind() == ControlKind::SSTab) {
+          auto* bar = w->findChild<QTabBar*>();
+          ASSERT_TRUE(bar);
+          for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) != QString::fromStdString(t.text)) continue;
+            EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(bar->tabText(i)),
+                      bar->tabRect(i).width() - 8);
+            ++measured;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(measured, 40);
+  tabs.SetTab(0);
+}
+
 TEST_F(Person, ClosingTheMapWindowEndsTheProgramWithTheDialogOpen) {
   window->OpenDataset(GRAFUNA_SAMPLES "/towns.geojson");
   ASSERT_NO_FATAL_FAILURE(PressTheCommandsButton());

@@ -142,7 +142,6 @@ class LabelBinding final : public Binding {
   using Binding::Binding;
   void Build() override {
     auto* w = new QLabel;
-    w->setWordWrap(true);
     widget_ = w;
     WatchMouse(w, true);
   }
@@ -160,6 +159,8 @@ class LabelBinding final : public Binding {
                                                  : Qt::AlignLeft;
     w->setAlignment(h | Qt::AlignTop);
     ShowFont(l.Font());
+    // A label of two lines or more wraps at blanks; one of a line keeps it and is cut.
+    w->setWordWrap(Pixels(l.Height()) >= 2 * QFontMetrics(w->font()).height());
     ShowColors({kWindow}, l.BackColor(), {kWindowText}, l.ForeColor(), l.BackStyle() == 1);
   }
 };
@@ -695,9 +696,11 @@ class TabBinding final : public Binding {
     auto* w = new QWidget;
     panel_ = new QFrame(w);
     panel_->setFrameShape(QFrame::StyledPanel);
-    bar_ = new QTabBar(w);
+    bar_ = new EqualTabs(w);
     bar_->setDrawBase(false);
     bar_->setExpanding(false);
+    bar_->setElideMode(Qt::ElideNone);
+    bar_->setUsesScrollButtons(false);
     w->setFocusProxy(bar_);
     auto act = Actor();
     QObject::connect(bar_, &QTabBar::currentChanged, w, [act](int tab) {
@@ -726,6 +729,7 @@ class TabBinding final : public Binding {
     ShowFont(t.Font());
     bar_->setFont(Widget()->font());
     const int w = Pixels(t.Width()), h = Pixels(t.Height());
+    bar_->tabWidth = w / std::max<int>(1, t.TabsPerRow());
     const int barHeight = bar_->sizeHint().height();
     bar_->setGeometry(0, 0, w, barHeight);
     panel_->setGeometry(0, barHeight, w, std::max(0, h - barHeight));
@@ -746,8 +750,22 @@ class TabBinding final : public Binding {
       pages_.push_back(page);
     }
   }
+  // The tabs share the control's width, as the tabbed dialog lays them out, not each as wide
+  // as its caption.
+  class EqualTabs final : public QTabBar {
+   public:
+    using QTabBar::QTabBar;
+    int tabWidth = 0;
+
+   protected:
+    QSize tabSizeHint(int index) const override {
+      QSize size = QTabBar::tabSizeHint(index);
+      if (tabWidth > 0) size.setWidth(tabWidth);
+      return size;
+    }
+  };
   QFrame* panel_ = nullptr;
-  QTabBar* bar_ = nullptr;
+  EqualTabs* bar_ = nullptr;
   std::vector<QWidget*> pages_;
 };
 

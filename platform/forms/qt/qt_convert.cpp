@@ -1,9 +1,12 @@
 // Conversions between the platform's pictures, colours and fonts and Qt's.
 #include "platform/forms/qt/qt_convert.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 
 #include "platform/forms/design.h"
+#include "platform/forms/form_picture.h"
 #include "platform/runtime/vb.h"
 
 namespace platform::qt {
@@ -55,8 +58,13 @@ QColor ToColor(int32_t oleColor) {
 int32_t ToRgb(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
 QFont ToFont(const StdFont& font) {
-  QFont f(Q(EqualsIgnoreCase(font.Name, "MS Sans Serif") ? "DejaVu Sans Condensed" : font.Name));
-  f.setPointSizeF(font.Size > 0 ? font.Size : 8.0);
+  // The pictures' face at the pictures' pixel size, whatever dots per inch the screen claims,
+  // so that a caption takes the room on screen that it takes in the design.
+  QFont f(Q(FormFontFace(font)));
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi =
+      screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96;
+  f.setPointSizeF(FormFontPixels(font) * 72 / dpi);
   f.setBold(font.Bold);
   f.setItalic(font.Italic);
   f.setUnderline(font.Underline);

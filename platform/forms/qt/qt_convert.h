@@ -20,7 +20,7 @@ Picture FromImage(const QImage& image);
 // An OLE colour (system colours resolved) as Qt's colour, and back.
 QColor ToColor(int32_t oleColor);
 int32_t ToRgb(const QColor& color);
-// The font as a person sees it here: the classic dialog font by its nearest face.
+// The font as a person sees it here: the face and pixel size of the forms' pictures.
 QFont ToFont(const StdFont& font);
 StdFont FromFont(const QFont& font);
 // Twips of a design as pixels, and back.
