@@ -62,7 +62,10 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   toolbar_->addSeparator();
 
   auto* poll = new QTimer(this);
-  connect(poll, &QTimer::timeout, this, [this] { UpdateCommands(); });
+  connect(poll, &QTimer::timeout, this, [this] {
+    UpdateCommands();
+    FollowActiveView();
+  });
   poll->start(kCommandPollMs);
   resize(1100, 800);
 }
@@ -129,6 +132,12 @@ void MapWindow::ChooseDataset() {
     if (e.Number() != kErrCancel)
       UserServices()->MsgBox(e.Description(), msgbox::Exclamation, request.title);
   }
+}
+
+void MapWindow::FollowActiveView() {
+  const Ref<MxDocument>& doc = app_->Document();
+  const bool layout = doc->ActiveView() == Ref<IActiveView>(doc->PageLayout());
+  if (views_->currentIndex() != (layout ? 1 : 0)) views_->setCurrentIndex(layout ? 1 : 0);
 }
 
 void MapWindow::ShowLayout(bool layout) {
