@@ -160,8 +160,11 @@ class Window : public ::testing::Test {
     }
     return all;
   }
-  // How many towns whose charts lie in the frame show their bars there, east of the town.
-  int ChartedTownsOnLayout(const QImage& layout) {
+  // How many towns whose charts lie in the frame show bars of each colour there, east of the
+  // town.
+  int ChartedTownsOnLayout(const QImage& layout,
+                           const std::vector<int32_t>& colors = {std::begin(kBarColors),
+                                                                 std::end(kBarColors)}) {
     const auto& t = *TheMap().Screen()->DisplayTransformation();
     const QSize page = PageSize();
     int inFrame = 0, charted = 0;
@@ -173,7 +176,7 @@ class Window : public ::testing::Test {
       if (!PageFrame().contains(chart)) continue;
       ++inFrame;
       bool all = true;
-      for (int32_t rgb : kBarColors) all = all && FindsNear(layout, OnLayout(chart), rgb);
+      for (int32_t rgb : colors) all = all && FindsNear(layout, OnLayout(chart), rgb);
       charted += all ? 1 : 0;
     }
     EXPECT_GE(inFrame, 10) << "towns in the frame";
@@ -448,6 +451,13 @@ class Person : public Window {
   std::string TextOf(const char* name) {
     return dialog->Controls().Item(name).Property("Text").ToText();
   }
+  // The page of the dialog's tab control that holds the control; -1 when none does.
+  int16_t TabPageOf(const char* name) {
+    int16_t page = -1;
+    for (Control* c = &dialog->Controls().Item(name); c; c = c->Container())
+      if (c->Container() && c->Container()->Kind() == ControlKind::SSTab) page = c->TabPage();
+    return page;
+  }
 
   Form* dialog = nullptr;
   QWidget* shown = nullptr;
@@ -507,9 +517,7 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   // The dialog as a person sees it in each language, chosen in the language list on its tab.
   auto* languages = qobject_cast<QComboBox*>(widget("CmbLanguage"));
   ASSERT_TRUE(languages);
-  int16_t page = -1;
-  for (Control* c = &dialog->Controls().Item("CmbLanguage"); c; c = c->Container())
-    if (c->Container() && c->Container()->Kind() == ControlKind::SSTab) page = c->TabPage();
+  const int16_t page = TabPageOf("CmbLanguage");
   ASSERT_GE(page, 0);
   auto* tabs = widget("SSTab")->findChild<QTabBar*>();
   ASSERT_TRUE(tabs);
@@ -555,6 +563,28 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   }));
   EXPECT_TRUE(after.save("window_charts.png"));
   EXPECT_GE(ChartedTowns(after, towns, colors), 30);
+
+  // The legend, from its tab: the window turns to the layout, where the legend's boxes start
+  // at the page's centre (the first 5 points below it, one every 19 points, 28 x 14 points
+  // each), over the framed map and its charts.
+  const int16_t legendTab = TabPageOf("CmdCreateLegend");
+  ASSERT_GE(legendTab, 0);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(legendTab).center());
+  QTest::mouseClick(widget("CmdCreateLegend"), Qt::LeftButton);
+  EXPECT_TRUE(services->CallsOf("MsgBox").empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Layout()->isVisible(); }));
+  QTest::qWait(300);
+  const QImage layout = Screenshot(window->Layout());
+  EXPECT_TRUE(layout.save("window_layout_legend.png"));
+  EXPECT_TRUE(FindsFrame(layout));
+  EXPECT_GE(ChartedTownsOnLayout(layout, colors), 8);
+  const QSizeF sheet = PageSize();
+  for (size_t k = 0; k < colors.size(); ++k) {
+    const QPointF middle(sheet.width() / 2 + 14 * 4 / 3.0,
+                         sheet.height() / 2 + (12 + 19 * static_cast<double>(k)) * 4 / 3.0);
+    const QRect box = OnLayout(QRectF(middle - QPointF(8, 4), QSizeF(16, 8)));
+    EXPECT_TRUE(FindsNear(layout, box, colors[k], 4)) << "legend box " << k + 1;
+  }
 }
 
 // Closing the map window ends the program, also while the dialog is open.
