@@ -27,7 +27,7 @@ using namespace platform;
 using host_test::kWhite;
 using host_test::PngFile;
 
-const fs::path kSamples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+const fs::path kSamples = GRAFUNA_SAMPLES;
 
 // The bar colours the sample session gives the fields, in their order.
 constexpr uint32_t kFieldColours[] = {0xD73027, 0x4575B4, 0x66BD63, 0xFDAE61, 0x9970AB};
