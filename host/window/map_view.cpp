@@ -354,31 +354,56 @@ PageView::PageView(Ref<PageLayout> layout, QWidget* parent)
     : QWidget(parent), layout_(std::move(layout)) {
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this] {
-    if (layout_->RefreshCount() != refreshes_) Redraw();
+    if (isVisible() && DrawnState() != drawn_) Redraw();
   });
   poll->start(kRefreshPollMs);
 }
 
+std::vector<double> PageView::DrawnState() const {
+  std::vector<double> state{static_cast<double>(layout_->RefreshCount())};
+  for (const auto& element : layout_->Elements()) {
+    const auto frame = As<IMapFrame>(element);
+    const Ref<Map> map = frame ? frame->Map() : nullptr;
+    if (!map) continue;
+    const auto& t = *map->Screen()->DisplayTransformation();
+    const auto shown = t.VisibleBounds();
+    state.insert(state.end(),
+                 {static_cast<double>(map->RefreshCount()), shown->XMin(), shown->YMin(),
+                  shown->XMax(), shown->YMax(), t.Scale(), t.ReferenceScale()});
+  }
+  return state;
+}
+
 void PageView::Redraw() {
-  refreshes_ = layout_->RefreshCount();
+  drawn_ = DrawnState();
   try {
     image_ = qt::ToImage(RenderPageLayout(*layout_));
+    setToolTip(QString());
   } catch (const Error& e) {
     // Nothing thrown while painting may end the window: the page keeps its last picture.
     setToolTip(qt::Q(e.Description()));
+    if (image_.isNull()) {
+      image_ = QImage(1, 1, QImage::Format_RGB32);
+      image_.fill(Qt::white);
+    }
   }
   update();
 }
 
+QRect PageView::PageArea() const {
+  const QSize fitted = image_.size().scaled(size() - QSize(16, 16), Qt::KeepAspectRatio);
+  return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+// The maps may have changed while the map view was shown.
+void PageView::showEvent(QShowEvent*) { Redraw(); }
+
 void PageView::paintEvent(QPaintEvent*) {
-  if (image_.isNull() && refreshes_ != layout_->RefreshCount()) Redraw();
+  if (image_.isNull()) Redraw();
   QPainter p(this);
   p.fillRect(rect(), QColor(128, 128, 128));
-  const QSize fitted = image_.size().scaled(size() - QSize(16, 16), Qt::KeepAspectRatio);
-  const QRect page(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                   fitted);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(page, image_);
+  p.drawImage(PageArea(), image_);
 }
 
 }  // namespace host

@@ -83,19 +83,25 @@ class MapView final : public QWidget {
   std::string problem_;
 };
 
-// The page layout drawn at 96 dots per inch, fitted into the view.
+// The page layout drawn at 96 dots per inch, fitted into the view. It is drawn again when the
+// layout or a map in one of its frames is refreshed, panned or zoomed, and when it is shown.
 class PageView final : public QWidget {
  public:
   explicit PageView(platform::Ref<platform::PageLayout> layout, QWidget* parent = nullptr);
   void Redraw();
+  // Where the page is shown in the view, in the view's pixels.
+  QRect PageArea() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void showEvent(QShowEvent*) override;
 
  private:
+  // What the picture depends on beyond the elements' own changes, which refresh the layout.
+  std::vector<double> DrawnState() const;
   platform::Ref<platform::PageLayout> layout_;
   QImage image_;
-  int64_t refreshes_ = -1;
+  std::vector<double> drawn_;
 };
 
 }  // namespace host

@@ -77,6 +77,7 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   connect(poll, &QTimer::timeout, this, [this] {
     UpdateCommands();
     UpdateStatus();  // the scale may change through the map too
+    FollowActiveView();
   });
   poll->start(kCommandPollMs);
   resize(1100, 800);
@@ -150,6 +151,12 @@ void MapWindow::ChooseDataset() {
     if (e.Number() != kErrCancel)
       UserServices()->MsgBox(e.Description(), msgbox::Exclamation, request.title);
   }
+}
+
+void MapWindow::FollowActiveView() {
+  const Ref<MxDocument>& doc = app_->Document();
+  const bool layout = doc->ActiveView() == Ref<IActiveView>(doc->PageLayout());
+  if (views_->currentIndex() != (layout ? 1 : 0)) views_->setCurrentIndex(layout ? 1 : 0);
 }
 
 void MapWindow::ShowLayout(bool layout) {

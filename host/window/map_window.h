@@ -48,6 +48,8 @@ class MapWindow final : public QMainWindow {
  private:
   void UpdateCommands();
   void UpdateStatus();
+  // Shows the view the document makes active (a command that shows the layout, say).
+  void FollowActiveView();
   platform::Ref<platform::Application> app_;
   MapView* mapView_ = nullptr;
   PageView* pageView_ = nullptr;

@@ -1,8 +1,13 @@
 // Graphic elements: geometry and symbol kept as copies, bounds measured through the symbols.
 #include "platform/carto/elements.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <typeinfo>
+
+#include "platform/carto/map.h"
+#include "platform/display/canvas.h"
 
 namespace platform {
 
@@ -235,6 +240,82 @@ void GroupElement::Load(ObjectInStream& in) {
   for (uint32_t i = 0; i < n; ++i) members.push_back(in.ReadObjectAs<IElement>(false));
   members_ = std::move(members);
 }
+
+// ---- MapFrame -----------------------------------------------------------------------------
+
+namespace {
+
+// The frame's border, drawn and measured with the display's line symbol.
+const SimpleLineSymbol& FrameBorder() {
+  static const SimpleLineSymbol border;
+  return border;
+}
+
+// A frame wider or higher than this many pixels at 96 dots per inch draws no map: no page
+// holds one, and the device frame must stay an int.
+constexpr double kMaxFramePixels = 1 << 20;
+
+// Draws the map into the frame's rectangle of the page. The map keeps its own transformation,
+// its centre and scales; only the device frame is the frame's, at 96 dots per inch, which cairo
+// then fits onto the page's pixels (the same at 96 dots per inch).
+void DrawFramedMap(Canvas& page, const Envelope& frame, const Map& map) {
+  const DisplayTransformation& onPage = page.Transformation();
+  const double pixelsPerUnit = onPage.MetersPerUnit() / kMetersPerInch * kDevicePixelsPerInch;
+  const double width = frame.Width() * pixelsPerUnit, height = frame.Height() * pixelsPerUnit;
+  if (!(width >= 1 && height >= 1 && width <= kMaxFramePixels && height <= kMaxFramePixels)) return;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  page.ToDevice(frame.XMin(), frame.YMax(), left, top);
+  page.ToDevice(frame.XMax(), frame.YMin(), right, bottom);
+
+  DisplayTransformation t = *map.Screen()->DisplayTransformation();
+  const Ref<Envelope> shown = t.VisibleBounds();
+  const int deviceWidth = static_cast<int>(std::lround(width));
+  const int deviceHeight = static_cast<int>(std::lround(height));
+  t.SetDeviceFrame(deviceWidth, deviceHeight);
+  t.SetCenter((shown->XMin() + shown->XMax()) / 2, (shown->YMin() + shown->YMax()) / 2);
+
+  cairo_t* cr = page.Cairo();
+  CairoSave saved(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  // The frame's centre on the page is the map's centre.
+  cairo_translate(cr, (left + right) / 2, (top + bottom) / 2);
+  cairo_scale(cr, (right - left) / width, (bottom - top) / height);
+  cairo_translate(cr, -deviceWidth / 2.0, -deviceHeight / 2.0);
+  Canvas inside(cr, t);
+  map.Draw(inside);
+}
+
+}  // namespace
+
+MapFrame::MapFrame(Ref<platform::Map> map, const Envelope& onPage) : map_(std::move(map)) {
+  SetGeometry(New<Envelope>(onPage));
+}
+
+bool MapFrame::Accepts(const IGeometry& g) const {
+  return IsKind(g, GeomType::Envelope, GeomType::Polygon);
+}
+
+void MapFrame::QueryBounds(const IDisplay& display, Envelope& bounds) const {
+  bounds.SetEmpty();
+  const auto& g = geometry_.get();
+  if (!g || g->IsEmpty()) return;
+  FrameBorder().QueryBoundary(*display.DisplayTransformation(), *g->GetEnvelope(), bounds);
+}
+
+void MapFrame::Draw(Canvas& canvas) const {
+  const auto& g = geometry_.get();
+  if (!g || g->IsEmpty()) return;
+  const Ref<Envelope> frame = g->GetEnvelope();
+  if (map_) DrawFramedMap(canvas, *frame, *map_);
+  FrameBorder().Draw(canvas, *frame);
+}
+
+void MapFrame::Save(ObjectOutStream&) const {
+  Raise(kErrInvalidCall, kSource, "A map frame belongs to its page and cannot be saved");
+}
+
+void MapFrame::Load(ObjectInStream& in) { in.Fail("a map frame cannot be read"); }
 
 PLATFORM_REGISTER_CLASS(MarkerElement);
 PLATFORM_REGISTER_CLASS(TextElement);

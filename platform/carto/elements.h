@@ -1,6 +1,6 @@
 #pragma once
-// Graphic elements: marker, text, line, polygon and group elements, with names and custom
-// properties. Reading or setting an element's geometry or symbol copies it.
+// Graphic elements: marker, text, line, polygon and group elements and map frames, with names
+// and custom properties. Reading or setting an element's geometry or symbol copies it.
 
 #include <string>
 #include <vector>
@@ -223,6 +223,38 @@ class GroupElement final : public Cloneable<GroupElement, ElementBase, IGroupEle
 
  private:
   std::vector<Ref<IElement>> members_;
+};
+
+class Map;
+
+class IMapFrame : public virtual IElement {
+ public:
+  virtual Ref<platform::Map> Map() const = 0;  // the map itself; empty when none
+  virtual void SetMap(const Ref<platform::Map>& map) = 0;
+};
+
+// A map's frame on the page: the map drawn inside the frame's rectangle (page units) as its
+// view draws it, about the view's centre and at the view's scale and reference scale, so that
+// a length in points measures the same on the page as on the screen; a one-point border goes
+// round it. Copies show the same map. The frame belongs to its document's page and is never
+// saved: saving one raises 5.
+class MapFrame final : public Cloneable<MapFrame, ElementBase, IMapFrame> {
+ public:
+  MapFrame() = default;
+  MapFrame(Ref<platform::Map> map, const Envelope& onPage);
+  Ref<platform::Map> Map() const override { return map_; }
+  void SetMap(const Ref<platform::Map>& map) override { map_ = map; }
+  void QueryBounds(const IDisplay& display, Envelope& bounds) const override;
+  void Draw(Canvas& canvas) const override;
+  std::string_view ClassTag() const override { return "MapFrame"; }
+  void Save(ObjectOutStream& out) const override;
+  void Load(ObjectInStream& in) override;
+
+ protected:
+  bool Accepts(const IGeometry& g) const override;
+
+ private:
+  Ref<platform::Map> map_;
 };
 
 }  // namespace platform

@@ -111,6 +111,11 @@ void PageLayout::SetPageSize(double width, double height) {
 MxDocument::MxDocument()
     : focusMap_(New<Map>()), pageLayout_(New<platform::PageLayout>()), activeView_(focusMap_) {
   maps_.push_back(focusMap_);
+  // A new document's page holds the focus map in a frame inside the page's margin.
+  const double m = kPageMargin;
+  mapFrame_ = New<MapFrame>(
+      focusMap_, Envelope(m, m, pageLayout_->PageWidth() - m, pageLayout_->PageHeight() - m));
+  pageLayout_->AddElement(mapFrame_, 0);
 }
 
 void MxDocument::SetFocusMap(const Ref<Map>& m) {
@@ -118,6 +123,8 @@ void MxDocument::SetFocusMap(const Ref<Map>& m) {
   AddMap(m);
   // In the data view the view shown follows the focus map.
   if (activeView_.get() == static_cast<IActiveView*>(focusMap_.get())) activeView_ = m;
+  // So does the page's frame that showed the focus map.
+  if (mapFrame_->Map() == focusMap_) mapFrame_->SetMap(m);
   focusMap_ = m;
 }
 

@@ -94,11 +94,17 @@ class PageLayout final : public ViewBase, public GraphicsContainer, public Graph
 
 class MxDocument final : public virtual Object {
  public:
+  // The margin round the focus map's frame on a new document's page, in centimetres.
+  static constexpr double kPageMargin = 1.0;
+
+  // One map, the focus map, which the page layout shows in a frame, its first element.
   MxDocument();
   const Ref<Map>& FocusMap() const { return focusMap_; }
-  void SetFocusMap(const Ref<Map>& m);
   const std::vector<Ref<Map>>& Maps() const { return maps_; }
   void AddMap(const Ref<Map>& m);
+  // Makes the map the focus map (adding it to the document); the data view, when shown, and
+  // the page's frame of the focus map follow it.
+  void SetFocusMap(const Ref<Map>& m);
   // The view shown: the focus map (data view) or the page layout.
   Ref<IActiveView> ActiveView() const;
   void SetActiveView(const Ref<IActiveView>& v);
@@ -108,6 +114,7 @@ class MxDocument final : public virtual Object {
   std::vector<Ref<Map>> maps_;
   Ref<Map> focusMap_;
   Ref<platform::PageLayout> pageLayout_;
+  Ref<MapFrame> mapFrame_;  // follows the focus map
   Ref<IActiveView> activeView_;
 };
 

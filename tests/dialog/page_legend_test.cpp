@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,8 +202,9 @@ TEST_F(PageLegendTest, NamesItsElementsInTheOrderTheyAreMade) {
     EXPECT_EQ(Cast<IElementProperties>(group)->Name(), "");
     EXPECT_EQ(Layout()->Elements().back(), Ref<IElement>(group)) << "the group alone is added";
   }
-  EXPECT_EQ(Layout()->ElementCount(), static_cast<int32_t>(cases.size()))
-      << "each click adds one group; earlier ones stay";
+  EXPECT_EQ(Layout()->ElementCount(), 1 + static_cast<int32_t>(cases.size()))
+      << "the map's frame, then one group a click; earlier ones stay";
+  EXPECT_TRUE(As<IMapFrame>(Layout()->Elements().front()));
   EXPECT_TRUE(services->CallsOf("MsgBox").empty());
 }
 
@@ -367,7 +369,7 @@ TEST_F(PageLegendTest, AFailurePartWayLeavesThePageAsItWasWithOneReport) {
     c.spoil(s);
     const int64_t refreshes = Layout()->RefreshCount();
     EXPECT_FALSE(CreateLegend(s));
-    EXPECT_EQ(Layout()->ElementCount(), 0) << "no stray element on the page";
+    EXPECT_EQ(Layout()->ElementCount(), 1) << "the map's frame alone: no stray element on the page";
     EXPECT_EQ(Layout()->RefreshCount(), refreshes);
     EXPECT_TRUE(ShowedOneReport(*services, c.mode, c.location, c.number));
   }
@@ -382,7 +384,7 @@ TEST_F(PageLegendTest, WithoutRowsShowsTheLayoutAndSaysSoInTheDialogsLanguage) {
     s.Language = language;
     EXPECT_FALSE(CreateLegend(s));
     EXPECT_EQ(doc->ActiveView().get(), static_cast<IActiveView*>(Layout().get()));
-    EXPECT_EQ(Layout()->ElementCount(), 0);
+    EXPECT_EQ(Layout()->ElementCount(), 1) << "the map's frame alone";
     const auto boxes = services->CallsOf("MsgBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, language == "English" ? "No selected fields for chart"
@@ -390,6 +392,79 @@ TEST_F(PageLegendTest, WithoutRowsShowsTheLayoutAndSaysSoInTheDialogsLanguage) {
     EXPECT_EQ(boxes[0].style, msgbox::OKOnly);
     EXPECT_EQ(boxes[0].title, "");
   }
+}
+
+// ---- The map's frame beneath ---------------------------------------------------------------
+
+// What a person and the code that reads the legend see of an element: its kind, name, text,
+// shape and bounds on the page.
+std::string Digest(const Ref<IElement>& e, const IDisplay& page) {
+  std::ostringstream d;
+  d.precision(17);
+  d << Cast<IPersistStream>(e)->ClassTag() << " '" << Cast<IElementProperties>(e)->Name() << "'";
+  if (const auto text = As<TextElement>(e)) d << " \"" << text->Text() << "\"";
+  const auto shape = e->Geometry()->GetEnvelope();
+  Envelope bounds;
+  e->QueryBounds(page, bounds);
+  for (const Envelope* box : {shape.get(), &bounds})
+    d << " [" << box->XMin() << " " << box->YMin() << " " << box->XMax() << " " << box->YMax()
+      << "]";
+  return d.str();
+}
+
+std::vector<std::string> LegendDigest(const GroupElement& group, const PageLayout& layout) {
+  std::vector<std::string> digest;
+  for (const auto& member : group.Members())
+    digest.push_back(Digest(member, *layout.ScreenDisplay()));
+  return digest;
+}
+
+TEST_F(PageLegendTest, TheMapsFrameChangesNothingOfTheLegendAndLiesBeneathIt) {
+  // The focus map shows a large yellow square about its centre, which the frame puts on the
+  // page's centre, where the legend starts.
+  constexpr int32_t kYellow = 0x00FFFF;
+  const auto& map = doc->FocusMap();
+  auto square = New<SimpleMarkerSymbol>();
+  square->Style = MarkerStyle::Square;
+  square->SetSize(300);
+  square->SetColor(basMakeSymbols::MakeRgbColor(Variant(kYellow)));
+  auto underLegend = New<MarkerElement>();
+  underLegend->SetGeometry(New<Point>(0, 0));
+  underLegend->SetSymbol(square);
+  map->BasicGraphicsLayer()->AddLayer("Towns_charts", nullptr)->AddElement(underLegend, 0);
+  map->Screen()->DisplayTransformation()->SetCenter(0, 0);
+
+  auto s = DialogSettings(doc, {kRed, kGreen, kBlue});
+  s.ChkAddLegendMin = true;
+  const auto group = CreateLegend(s);
+  ASSERT_TRUE(group);
+  const auto frame = Layout()->Elements().front();
+  EXPECT_EQ(Layout()->Elements(), (std::vector<Ref<IElement>>{frame, group}))
+      << "the legend comes after the map's frame";
+  ASSERT_TRUE(As<IMapFrame>(frame));
+
+  // The same legend on a page without the frame: every element, name, order and place alike.
+  auto bare = New<MxDocument>();
+  bare->PageLayout()->DeleteAllElements();
+  auto t = DialogSettings(bare, {kRed, kGreen, kBlue});
+  t.ChkAddLegendMin = true;
+  const auto same = CreateLegend(t);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(LegendDigest(*group, *Layout()), LegendDigest(*same, *bare->PageLayout()));
+  EXPECT_EQ(LegendDigest(*group, *Layout()).size(), 8u);
+
+  // On the page the legend lies over the map: the boxes in their colours on the yellow.
+  ExportedPage page(*Layout(), PicturePath("legend_over_map.png"));
+  ASSERT_TRUE(page.Read());
+  const double pt = kCmPerPoint, x0 = CentreX(), y0 = CentreY();
+  const int32_t colors[] = {kRed, kGreen, kBlue};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("row " + std::to_string(k + 1));
+    const double middle = y0 - (5 + 19 * k) * pt - 7 * pt;
+    EXPECT_EQ(page.At(x0 + 14 * pt, middle), colors[k]);
+    EXPECT_EQ(page.At(x0 - 10 * pt, middle), kYellow) << "the map beside the box";
+  }
+  EXPECT_EQ(page.At(0.5, 0.5), draw_probe::kWhite) << "the page's margin";
 }
 
 // ---- The map ------------------------------------------------------------------------------

@@ -258,7 +258,7 @@ TEST_F(ToolsTabTest, TheLegendButtonDrawsTheLegendOnTheLayoutWithTheTwoLineMinMa
   ASSERT_EQ(doc->ActiveView(), Ref<IActiveView>(doc->PageLayout())) << "the layout is shown";
 
   const auto& layout = doc->PageLayout();
-  ASSERT_EQ(layout->ElementCount(), 1);
+  ASSERT_EQ(layout->ElementCount(), 2) << "the map's frame and the legend";
   const auto group = Cast<GroupElement>(layout->Elements().back());
   const auto text = Cast<TextElement>(Member(*group, "Diagr_Legend_4_diagrammatext"));
   ASSERT_TRUE(text);

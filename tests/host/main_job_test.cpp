@@ -247,6 +247,68 @@ TEST_F(MainJobTest, ThePageLayoutShowsTheLegendOfTheChartFields) {
         << std::hex << colour;
 }
 
+// The A4 page at 96 dots per inch: the map's frame 1 cm inside its edges holds the map about
+// the view's centre at the view's scale, the towns' charts where the map has them; the legend
+// starts at the page's centre, over the map.
+TEST_F(MainJobTest, ThePageLayoutFramesTheMapsChartsWithTheLegendOverThem) {
+  ASSERT_EQ(Run().status, 0) << Run().report;
+  const PngFile page(Out() / "towns_layout.png");
+  ASSERT_TRUE(page.Ok());
+  ASSERT_EQ(page.Width(), 794);
+  ASSERT_EQ(page.Height(), 1123);
+  const double perPoint = 96 / 72.0;
+  const int cx = page.Width() / 2, cy = page.Height() / 2;
+  const Box frame{38, 38, 756, 1085};  // inside the 1 cm margin, within a pixel
+
+  // The legend's field boxes: 28 x 14 points, the first 5 points below the centre, one every
+  // 19 points, each in its field's colour.
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("legend box " + std::to_string(k + 1));
+    const int middle = cy + static_cast<int>((5 + 19 * k + 7) * perPoint);
+    EXPECT_EQ(page.Pixel(cx + static_cast<int>(14 * perPoint), middle), kFieldColours[k]);
+    EXPECT_GT(Count(page, {cx + 2, middle - 7, cx + 36, middle + 7}, kFieldColours[k]), 30 * 12);
+  }
+  const Box legend{cx - 30, cy - 170, cx + 200, cy + 180};
+
+  // Each town whose chart lies in the frame, clear of the legend, has its bars there: the
+  // view's pixels moved so that the view's centre is the page's.
+  const MapView view = View();
+  const int dx = cx - view.width / 2, dy = cy - view.height / 2;
+  std::vector<Box> charts;
+  int framed = 0;
+  for (const auto& [x, y] : Towns()) {
+    int px = 0, py = 0;
+    view.Pixel(x, y, px, py);
+    const Box chart{px + dx - 4, py + dy - 125, px + dx + 75, py + dy + 4};
+    charts.push_back(chart);
+    const bool inFrame =
+        chart.x0 > frame.x0 && chart.y0 > frame.y0 && chart.x1 < frame.x1 && chart.y1 < frame.y1;
+    const bool clear = chart.x1 < legend.x0 || chart.x0 > legend.x1 || chart.y1 < legend.y0 ||
+                       chart.y0 > legend.y1;
+    if (!inFrame || !clear) continue;
+    ++framed;
+    SCOPED_TRACE("the town at page pixel " + std::to_string(px + dx) + ", " +
+                 std::to_string(py + dy));
+    EXPECT_GT(Count(page, chart, kFieldColours[0]), 0);
+  }
+  EXPECT_GE(framed, 10);
+  // Every pixel of the first field's colour is a chart's or the legend's, and every pixel
+  // outside the frame is white.
+  int stray = 0, outside = 0;
+  for (int y = 0; y < page.Height(); ++y)
+    for (int x = 0; x < page.Width(); ++x) {
+      const uint32_t pixel = page.Pixel(x, y);
+      if (!Box{frame.x0 - 2, frame.y0 - 2, frame.x1 + 2, frame.y1 + 2}.Holds(x, y))
+        outside += pixel != kWhite;
+      if (pixel != kFieldColours[0]) continue;
+      bool known = legend.Holds(x, y);
+      for (const Box& b : charts) known = known || b.Holds(x, y);
+      stray += !known;
+    }
+  EXPECT_EQ(stray, 0);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(MainJobTest, TheDialogPicturesShowItsControlsAtTheirPlacesInBothLanguages) {
   ASSERT_EQ(Run().status, 0) << Run().report;
   const auto& design = frmGrafuna_ListView::frmGrafunaDesign();

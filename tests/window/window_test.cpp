@@ -47,6 +47,22 @@ using namespace platform;
 constexpr const char* kFields[] = {"POP_K", "SCHOOLS", "HOSPITALS"};
 constexpr int32_t kBarColors[] = {RGB(215, 48, 39), RGB(69, 117, 180), RGB(102, 189, 99)};
 
+// Whether a pixel near the colour lies in the box: the layout view shows the page scaled
+// smoothly, which blends colours at their edges.
+bool FindsNear(const QImage& image, QRect box, int32_t rgb, int tolerance = 12) {
+  const QColor wanted(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  box = box.intersected(image.rect());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - wanted.red()) <= tolerance &&
+          std::abs(c.green() - wanted.green()) <= tolerance &&
+          std::abs(c.blue() - wanted.blue()) <= tolerance)
+        return true;
+    }
+  return false;
+}
+
 class Window : public ::testing::Test {
  protected:
   explicit Window(bool openSample = true) {
@@ -117,6 +133,64 @@ class Window : public ::testing::Test {
   // How many towns have a bar of each colour in the picture, east of them.
   int ChartedTowns(const QImage& picture, const std::vector<Ref<Feature>>& towns,
                    const std::vector<int32_t>& colors);
+
+  // The page at 96 dots per inch (A4: 794 x 1123 pixels); the map's frame lies 1 cm inside
+  // its edges, and the map's centre is the frame's.
+  QSize PageSize() {
+    const auto& t = *app->Document()->PageLayout()->Screen()->DisplayTransformation();
+    return QSize(t.DeviceWidth(), t.DeviceHeight());
+  }
+  static QRectF PageFrame() { return QRectF(QPointF(37.8, 37.8), QPointF(755.9, 1085.2)); }
+  // Where a pixel of the page shows in the layout view.
+  QPoint OnLayout(QPointF pagePixel) {
+    const QRect area = window->Layout()->PageArea();
+    const QSize page = PageSize();
+    return QPoint(area.left() + static_cast<int>(pagePixel.x() * area.width() / page.width()),
+                  area.top() + static_cast<int>(pagePixel.y() * area.height() / page.height()));
+  }
+  QRect OnLayout(QRectF pageBox) {
+    return QRect(OnLayout(pageBox.topLeft()), OnLayout(pageBox.bottomRight()));
+  }
+  // The frame's border: ink on each of its four sides, white in the margin outside it.
+  bool FindsFrame(const QImage& layout) {
+    const QRectF f = PageFrame();
+    const QPointF sides[] = {{f.left(), f.center().y()},
+                             {f.right(), f.center().y()},
+                             {f.center().x(), f.top()},
+                             {f.center().x(), f.bottom()}};
+    bool all = true;
+    for (const QPointF& side : sides) {
+      bool ink = false;
+      const QPoint at = OnLayout(side);
+      for (int d = -2; d <= 2; ++d)
+        for (int e = -2; e <= 2; ++e)
+          ink = ink || layout.pixelColor(at + QPoint(d, e)).red() < 0xB0;
+      all = all && ink;
+    }
+    return all;
+  }
+  // How many towns whose charts lie in the frame show bars of each colour there, east of the
+  // town.
+  int ChartedTownsOnLayout(const QImage& layout,
+                           const std::vector<int32_t>& colors = {std::begin(kBarColors),
+                                                                 std::end(kBarColors)}) {
+    const auto& t = *TheMap().Screen()->DisplayTransformation();
+    const QSize page = PageSize();
+    int inFrame = 0, charted = 0;
+    for (const auto& f : Features()) {
+      const QPoint at = PixelOf(*f);
+      const QPointF onPage(page.width() / 2.0 + at.x() - t.DeviceWidth() / 2.0,
+                           page.height() / 2.0 + at.y() - t.DeviceHeight() / 2.0);
+      const QRectF chart(onPage + QPointF(0, -60), QSizeF(80, 70));
+      if (!PageFrame().contains(chart)) continue;
+      ++inFrame;
+      bool all = true;
+      for (int32_t rgb : colors) all = all && FindsNear(layout, OnLayout(chart), rgb);
+      charted += all ? 1 : 0;
+    }
+    EXPECT_GE(inFrame, 10) << "towns in the frame";
+    return charted;
+  }
 
   ScopedScriptedServices services;
   qt::FormView view;
@@ -478,12 +552,26 @@ TEST_F(Window, TheProgramWritesItsFirstPicture) {
 }
 
 TEST_F(Window, TheLayoutViewShowsThePage) {
+  MakeCharts();
   window->ShowLayout(true);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->PageLayout()));
   QTest::qWait(50);
-  const QImage page = window->Layout()->grab().toImage();
-  EXPECT_EQ(page.pixelColor(page.rect().center()), QColor(255, 255, 255));
-  EXPECT_EQ(page.pixelColor(2, 2), QColor(128, 128, 128));
+  QImage page = window->Layout()->grab().toImage();
+  page.save("window_layout.png");
+  EXPECT_EQ(page.pixelColor(2, 2), QColor(128, 128, 128)) << "round the page";
+  EXPECT_EQ(page.pixelColor(OnLayout({18, 561})), QColor(255, 255, 255)) << "the page's margin";
+  EXPECT_TRUE(FindsFrame(page));
+  const int charted = ChartedTownsOnLayout(page);
+  EXPECT_GE(charted, 10);
+
+  // Zooming the map shows in the frame: the charts move with their towns.
+  window->View()->ZoomAt(window->View()->rect().center(), 1.25);
+  QTest::qWait(250);
+  page = window->Layout()->grab().toImage();
+  EXPECT_GE(ChartedTownsOnLayout(page), charted * 3 / 4)
+      << "the charts where the zoomed map has them";
+  EXPECT_TRUE(FindsFrame(page));
+
   window->ShowLayout(false);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->FocusMap()));
 }
@@ -517,6 +605,13 @@ class Person : public Window {
   }
   std::string TextOf(const char* name) {
     return dialog->Controls().Item(name).Property("Text").ToText();
+  }
+  // The page of the dialog's tab control that holds the control; -1 when none does.
+  int16_t TabPageOf(const char* name) {
+    int16_t page = -1;
+    for (Control* c = &dialog->Controls().Item(name); c; c = c->Container())
+      if (c->Container() && c->Container()->Kind() == ControlKind::SSTab) page = c->TabPage();
+    return page;
   }
 
   Form* dialog = nullptr;
@@ -577,9 +672,7 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   // The dialog as a person sees it in each language, chosen in the language list on its tab.
   auto* languages = qobject_cast<QComboBox*>(widget("CmbLanguage"));
   ASSERT_TRUE(languages);
-  int16_t page = -1;
-  for (Control* c = &dialog->Controls().Item("CmbLanguage"); c; c = c->Container())
-    if (c->Container() && c->Container()->Kind() == ControlKind::SSTab) page = c->TabPage();
+  const int16_t page = TabPageOf("CmbLanguage");
   ASSERT_GE(page, 0);
   auto* tabs = widget("SSTab")->findChild<QTabBar*>();
   ASSERT_TRUE(tabs);
@@ -625,6 +718,28 @@ TEST_F(Person, ChartsTheTownsThroughTheCommandsButtonAndItsDialog) {
   }));
   EXPECT_TRUE(after.save("window_charts.png"));
   EXPECT_GE(ChartedTowns(after, towns, colors), 30);
+
+  // The legend, from its tab: the window turns to the layout, where the legend's boxes start
+  // at the page's centre (the first 5 points below it, one every 19 points, 28 x 14 points
+  // each), over the framed map and its charts.
+  const int16_t legendTab = TabPageOf("CmdCreateLegend");
+  ASSERT_GE(legendTab, 0);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(legendTab).center());
+  QTest::mouseClick(widget("CmdCreateLegend"), Qt::LeftButton);
+  EXPECT_TRUE(services->CallsOf("MsgBox").empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Layout()->isVisible(); }));
+  QTest::qWait(300);
+  const QImage layout = Screenshot(window->Layout());
+  EXPECT_TRUE(layout.save("window_layout_legend.png"));
+  EXPECT_TRUE(FindsFrame(layout));
+  EXPECT_GE(ChartedTownsOnLayout(layout, colors), 8);
+  const QSizeF sheet = PageSize();
+  for (size_t k = 0; k < colors.size(); ++k) {
+    const QPointF middle(sheet.width() / 2 + 14 * 4 / 3.0,
+                         sheet.height() / 2 + (12 + 19 * static_cast<double>(k)) * 4 / 3.0);
+    const QRect box = OnLayout(QRectF(middle - QPointF(8, 4), QSizeF(16, 8)));
+    EXPECT_TRUE(FindsNear(layout, box, colors[k], 4)) << "legend box " << k + 1;
+  }
 }
 
 // What a typed chart size ends with: the box, its millimetres and the spin button.
