@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,7 +28,7 @@ using namespace platform;
 using host_test::kWhite;
 using host_test::PngFile;
 
-const fs::path kSamples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+const fs::path kSamples = GRAFUNA_SAMPLES;
 
 // The bar colours the sample session gives the fields, in their order.
 constexpr uint32_t kFieldColours[] = {0xD73027, 0x4575B4, 0x66BD63, 0xFDAE61, 0x9970AB};
@@ -44,10 +45,16 @@ std::string Quoted(const fs::path& path) {
   return "'" + text + "'";
 }
 
-HostRun RunHost(const fs::path& session, const fs::path& out) {
+// The host's registry file is the test's own, beside the output folder, unless another is
+// given (empty: none, the host takes the user's).
+HostRun RunHost(const fs::path& session, const fs::path& out,
+                std::optional<fs::path> registry = std::nullopt) {
   const fs::path report = out.string() + ".report";
+  if (!registry) registry = out.string() + ".registry.txt";
   const std::string command = Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) + " --out " +
-                              Quoted(out) + " > " + Quoted(report) + " 2>&1";
+                              Quoted(out) +
+                              (registry->empty() ? "" : " --registry " + Quoted(*registry)) +
+                              " > " + Quoted(report) + " 2>&1";
   const int status = std::system(command.c_str());
   HostRun run;
   if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
@@ -320,7 +327,8 @@ TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) 
         << run.report;
   }
   // A session that cannot be read stops the job before the application starts.
-  EXPECT_FALSE(fs::exists(folder.Path() / "out5" / "registry.txt"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out5"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out5.registry.txt"));
   const HostRun missing = RunHost(folder.Path() / "none.session", folder.Path() / "out6");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.report.find("FAILED: cannot read the session file '" +
@@ -328,6 +336,69 @@ TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) 
             std::string::npos)
       << missing.report;
   EXPECT_FALSE(fs::exists(folder.Path() / "out6"));
+}
+
+// The host's registry is the user's, apart from every output, and the host loads only the
+// library it registered itself: a class of another library in the registry is passed over.
+TEST(MainJobRegistry, TheHostLoadsOnlyTheLibraryItRegistered) {
+  TempFolder folder("main_job_registry");
+  const fs::path session = folder.Path() / "job.session";
+  std::ofstream(session) << "view 100 100\n";
+  const fs::path config = folder.Path() / "config";
+  const fs::path registry = config / "grafuna" / "registry.txt";
+  const std::string env = "XDG_CONFIG_HOME=" + Quoted(config) + " ";
+  // The first run registers the library in the user's registry.
+  fs::create_directories(folder.Path() / "out0");
+  const std::string first = env + Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) +
+                            " --out " + Quoted(folder.Path() / "out0") + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(first.c_str()), 0);
+  ASSERT_TRUE(fs::exists(registry));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out0" / "registry.txt"));
+  std::ifstream in(registry);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::regex classLine("class\t\\{[^}]+\\}\t[^\t]+\t\\{[^}]+\\}\t([^\n]+)\n");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(text, found, classLine)) << text;
+  const fs::path library = found[1].str();
+
+  // Another class of the category, in a library the host did not register.
+  const fs::path copy = folder.Path() / "libother.so";
+  fs::copy_file(library, copy);
+  const struct {
+    const char* name;
+    fs::path library;
+  } cases[] = {{"a copy of the command library", copy},
+               {"a library that is not there", folder.Path() / "none.so"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path other = folder.Path() / ("registry" + std::to_string(++n) + ".txt");
+    std::ofstream(other) << text
+                         << "class\t{0B0B0B0B-0000-4000-8000-000000000001}\tOther\t"
+                            "{0B0B0B0B-0000-4000-8000-000000000002}\t"
+                         << c.library.string()
+                         << "\ncategory\tSorvelsoft\t{0B0B0B0B-0000-4000-8000-000000000001}\n";
+    const HostRun run = RunHost(session, folder.Path() / ("out" + std::to_string(n)), other);
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_NE(run.report.find("passed over the class Other ({0B0B0B0B-0000-4000-8000-"
+                              "000000000001}) of the library '" +
+                              c.library.string() + "', which the host did not register"),
+              std::string::npos)
+        << run.report;
+    EXPECT_NE(run.report.find("command \"Sorvelsoft_Plotvik\""), std::string::npos) << run.report;
+  }
+
+  // A registry in the output folder is data like any other there: not read.
+  const fs::path out = folder.Path() / "out9";
+  fs::create_directories(out);
+  fs::copy_file(folder.Path() / "registry1.txt", out / "registry.txt");
+  const std::string job = env + Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) + " --out " +
+                          Quoted(out) + " > " + Quoted(folder.Path() / "out9.report") + " 2>&1";
+  EXPECT_EQ(std::system(job.c_str()), 0);
+  std::ifstream report(folder.Path() / "out9.report");
+  const std::string said((std::istreambuf_iterator<char>(report)), {});
+  EXPECT_EQ(said.find("passed over"), std::string::npos) << said;
+  EXPECT_NE(said.find("registered in " + registry.string()), std::string::npos) << said;
 }
 
 }  // namespace

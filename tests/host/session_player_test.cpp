@@ -584,7 +584,11 @@ TEST(SessionRead, TextAsEditorsWriteItAndNothingButText) {
     std::vector<int> lines;  // of the actions read
     std::string error;
   } cases[] = {
-      {"a byte-order mark", "\xEF\xBB\xBF" "command\nscale 5\n", {1, 2}, ""},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "command\nscale 5\n",
+       {1, 2},
+       ""},
       {"CR line ends", "# a job\rcommand\r\rscale 5\r", {2, 4}, ""},
       {"mixed line ends", "command\r\nscale 5\rview 10 10\n", {1, 2, 3}, ""},
       {"NUL in a quoted word",
@@ -647,7 +651,7 @@ TEST(SessionRead, AFileIsReadWholeWithItsFolderAsTheFolderOfWhatItReads) {
 }
 
 TEST(SampleSession, TheMainJobReadsWholeAndPlaysUpToTheDialog) {
-  const fs::path samples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+  const fs::path samples = GRAFUNA_SAMPLES;
   const host::Session session = host::Session::Read((samples / "main_job.session").string());
   auto app = New<Application>();
   app->SetDocument(New<MxDocument>());
