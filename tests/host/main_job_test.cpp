@@ -4,6 +4,7 @@
 // each town's bars beside it, and the dialog's pictures probed for its controls in both
 // languages. Then sessions that must fail, each stopping the program with its line and why.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -336,6 +337,21 @@ TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) 
             std::string::npos)
       << missing.report;
   EXPECT_FALSE(fs::exists(folder.Path() / "out6"));
+
+  // Only a regular file is a session: a folder or a pipe is refused at once.
+  fs::create_directories(folder.Path() / "folder.session");
+  ASSERT_EQ(::mkfifo((folder.Path() / "pipe.session").c_str(), 0600), 0);
+  for (const auto& [file, kind] :
+       {std::pair{"folder.session", "a folder"}, std::pair{"pipe.session", "a named pipe"}}) {
+    SCOPED_TRACE(file);
+    const HostRun run = RunHost(folder.Path() / file, folder.Path() / "out7");
+    EXPECT_EQ(run.status, 1) << run.report;
+    EXPECT_NE(run.report.find("FAILED: cannot read the session file '" +
+                              (folder.Path() / file).string() + "': it is " + kind),
+              std::string::npos)
+        << run.report;
+    EXPECT_NE(run.report.find("done, with failures"), std::string::npos) << run.report;
+  }
 }
 
 // The host's registry is the user's, apart from every output, and the host loads only the
