@@ -19,6 +19,7 @@
 namespace {
 
 using namespace platform;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 using K = ControlKind;
 
@@ -592,11 +593,11 @@ TEST(SessionRead, TextAsEditorsWriteItAndNothingButText) {
       {"CR line ends", "# a job\rcommand\r\rscale 5\r", {2, 4}, ""},
       {"mixed line ends", "command\r\nscale 5\rview 10 10\n", {1, 2, 3}, ""},
       {"NUL in a quoted word",
-       std::string("export map \"e2\0.png\"", 22),
+       "export map \"e2\0.png\""s,
        {},
        "line 1: a word holds a NUL character"},
       {"NUL in a word",
-       std::string("command\nexport map e2\0.png", 28),
+       "command\nexport map e2\0.png"s,
        {},
        "line 2: a word holds a NUL character"},
   };
