@@ -111,18 +111,21 @@ bool IsSqliteFile(const std::string& path) {
 // which only a writer can roll back: a reader meets "attempt to write a readonly database".
 // Opening it once for update rolls the change back, so the old dataset opens whole.
 void RecoverUnfinishedChange(const std::string& path) {
-  std::error_code ec;
   const std::string journal = path + "-journal", log = path + "-wal";
-  const bool pending =
-      fs::file_size(journal, ec) > 0 ? !ec : (ec.clear(), fs::file_size(log, ec) > 0 && !ec);
-  if (!pending || !IsSqliteFile(path)) return;
+  const auto nonEmpty = [](const std::string& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+  };
+  const std::string pending = nonEmpty(journal) ? journal : nonEmpty(log) ? log : "";
+  if (pending.empty() || !IsSqliteFile(path)) return;
   CapturedErrors quiet;
   GDALDataset* ds = static_cast<GDALDataset*>(
       GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE, nullptr, nullptr, nullptr));
   if (!ds) {
     Raise(kErrFileIo, kSource,
           "\"" + path + "\" holds an unfinished change, left by a writer that stopped (\"" +
-              journal + "\"): it is rolled back when a user who may write to the dataset and " +
+              pending + "\"): it is rolled back when a user who may write to the dataset and " +
               "its folder opens it" + CapturedErrors::LastMessage());
   }
   GDALClose(ds);
