@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -408,11 +407,12 @@ bool SameContent(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
   std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-  char bx[1 << 16], by[1 << 16];
+  std::vector<char> bx(1 << 16), by(1 << 16);
   while (x && y) {
-    x.read(bx, sizeof bx);
-    y.read(by, sizeof by);
-    if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0)
+    x.read(bx.data(), static_cast<std::streamsize>(bx.size()));
+    y.read(by.data(), static_cast<std::streamsize>(by.size()));
+    if (x.gcount() != y.gcount() ||
+        std::memcmp(bx.data(), by.data(), static_cast<size_t>(x.gcount())) != 0)
       return false;
   }
   return x.eof() && y.eof();
@@ -438,11 +438,16 @@ class OgrSchemaStore final : public ISchemaStore {
 
   void DeleteField(const Fields& fields, int32_t index) override {
     const std::string name = fields.GetField(index).Name;
-    std::vector<std::string> before = DatasetFieldNames(fields);
+    // The field by its place among the dataset's own, not by a name lookup that would take
+    // another field whose name differs in letter case alone.
+    const std::vector<std::string> before = DatasetFieldNames(fields);
+    int datasetIndex = 0;
+    for (int32_t i = 0; i < index; ++i) {
+      const FieldType type = fields.GetField(i).Type;
+      datasetIndex += type != FieldType::OID && type != FieldType::Geometry;
+    }
     std::vector<std::string> after = before;
-    const auto at = std::find(after.begin(), after.end(), name);
-    const int datasetIndex = static_cast<int>(at - after.begin());
-    if (at != after.end()) after.erase(at);
+    after.erase(after.begin() + datasetIndex);
 
     CheckWritePath(path_);
     const auto [format, files] = DatasetFiles();
@@ -465,7 +470,7 @@ class OgrSchemaStore final : public ISchemaStore {
         Raise(kErrInvalidCall, kSource,
               "The " + format + " format of \"" + path_ + "\" cannot delete fields");
       }
-      if (FieldNamesOf(*layer) != before || datasetIndex >= static_cast<int>(before.size())) {
+      if (FieldNamesOf(*layer) != before) {
         Raise(kErrInvalidCall, kSource,
               "The fields of layer \"" + layerName_ + "\" of \"" + path_ +
                   "\" are not those it was read with: it has changed since");
