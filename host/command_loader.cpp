@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
@@ -87,6 +88,20 @@ bool ComponentLibrary::CanUnloadNow() const { return canUnloadNow_() == S_OK; }
 
 // ---- Commands -------------------------------------------------------------------------------
 
+std::string UserRegistryFile() {
+  namespace fs = std::filesystem;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  // The variable counts only as an absolute path, as the XDG base directories say.
+  if (config && fs::path(config).is_absolute())
+    return (fs::path(config) / "grafuna" / "registry.txt").string();
+  if (home && fs::path(home).is_absolute())
+    return (fs::path(home) / ".config" / "grafuna" / "registry.txt").string();
+  Raise(kErrInvalidCall, kSource,
+        "No folder for the host's registry: neither XDG_CONFIG_HOME nor HOME is set (give one "
+        "with --registry)");
+}
+
 bool IsRegistered(const RegistryData& registry, std::string_view category,
                   const std::string& libraryPath) {
   for (const auto& clsid : registry.ClassesInCategory(category)) {
@@ -98,7 +113,7 @@ bool IsRegistered(const RegistryData& registry, std::string_view category,
 
 std::vector<Ref<ICommand>> CreateCommands(
     const RegistryData& registry, std::string_view category,
-    std::vector<std::unique_ptr<ComponentLibrary>>& libraries) {
+    const std::vector<std::unique_ptr<ComponentLibrary>>& libraries, std::ostream* log) {
   std::vector<Ref<ICommand>> commands;
   for (const auto& clsid : registry.ClassesInCategory(category)) {
     const auto* entry = registry.FindClass(clsid);
@@ -106,12 +121,15 @@ std::vector<Ref<ICommand>> CreateCommands(
       Raise(kErrCantCreateObject, kSource,
             "The category " + std::string(category) + " names the class " + GuidToString(clsid) +
                 ", which the registry does not hold");
+    // Whoever can write the registry file names libraries in it: only the host's own load.
     ComponentLibrary* library = nullptr;
     for (const auto& loaded : libraries)
       if (loaded->Path() == entry->library) library = loaded.get();
     if (!library) {
-      libraries.push_back(std::make_unique<ComponentLibrary>(entry->library));
-      library = libraries.back().get();
+      if (log)
+        *log << "passed over the class " << entry->name << " (" << GuidToString(clsid)
+             << ") of the library '" << entry->library << "', which the host did not register\n";
+      continue;
     }
     const auto object = library->ClassObject(clsid)->CreateInstance(nullptr, ICommand::IID);
     commands.push_back(Cast<ICommand>(object));
@@ -134,7 +152,7 @@ LoadedCommands LoadCommands(const Ref<Application>& app, const std::string& libr
     *log << "command library " << library << ": registered " << (registered ? "" : "now ") << "in "
          << registryFile << "\n";
   }
-  loaded.commands = CreateCommands(Registry::Read(), kCommandCategory, loaded.libraries);
+  loaded.commands = CreateCommands(Registry::Read(), kCommandCategory, loaded.libraries, log);
   if (loaded.commands.empty())
     Raise(kErrCantCreateObject, kSource,
           "The registry holds no command of the category " + std::string(kCommandCategory));
@@ -160,12 +178,12 @@ bool ShowButton(std::ostream& out, ICommand& command, const std::string& outputF
 }
 
 bool ShowCommands(std::ostream& out, const Ref<Application>& app, const std::string& outputFolder,
-                  const std::string& libraryPath, ConsoleUserServices& services) {
+                  const std::string& libraryPath, const std::string& registryFile,
+                  ConsoleUserServices& services) {
   const int shownBefore = services.MessagesShown() + services.ReportsShown();
   const auto shown = [&] { return services.MessagesShown() + services.ReportsShown(); };
   try {
-    LoadedCommands loaded = LoadCommands(
-        app, libraryPath, (std::filesystem::path(outputFolder) / "registry.txt").string(), &out);
+    LoadedCommands loaded = LoadCommands(app, libraryPath, registryFile, &out);
     bool ok = true;
     for (auto& command : loaded.commands) {
       ok = ShowButton(out, *command, outputFolder) && ok;

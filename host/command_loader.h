@@ -40,18 +40,24 @@ class ComponentLibrary {
   platform::DllRegisterServerFunction unregisterServer_ = nullptr;
 };
 
+// The user's registry file of the host, apart from every output:
+// $XDG_CONFIG_HOME/grafuna/registry.txt, or ~/.config/grafuna/registry.txt. Raises 5 when
+// neither XDG_CONFIG_HOME nor HOME names a folder.
+std::string UserRegistryFile();
+
 // True when the registry lists a class of the category in the library at that path.
 bool IsRegistered(const platform::RegistryData& registry, std::string_view category,
                   const std::string& libraryPath);
 
-// Every class the registry lists in the category, created through the class factory of the
-// library the registry names for it (loaded once, kept in `libraries`), as a command.
+// Every class the registry lists in the category in one of `libraries`, the libraries the
+// host loaded and registered itself, created through its class factory as a command. A class
+// of any other library is not loaded: it is passed over, and said on `log` when one is given.
 std::vector<platform::Ref<platform::ICommand>> CreateCommands(
     const platform::RegistryData& registry, std::string_view category,
-    std::vector<std::unique_ptr<ComponentLibrary>>& libraries);
+    const std::vector<std::unique_ptr<ComponentLibrary>>& libraries, std::ostream* log = nullptr);
 
 // The commands of a library as the application makes them at its start: the library loaded,
-// registered in the registry file of the output folder unless it is there already, and every
+// registered in the host's registry file unless it is there already, and every
 // command of "Sorvelsoft" created through its class factory and hooked to the application
 // (OnCreate). Prints what it did; raises when any of it fails or no command is there.
 struct LoadedCommands {
@@ -75,6 +81,6 @@ bool ShowButton(std::ostream& out, platform::ICommand& command, const std::strin
 // anything but the click failed or showed a message.
 bool ShowCommands(std::ostream& out, const platform::Ref<platform::Application>& app,
                   const std::string& outputFolder, const std::string& libraryPath,
-                  ConsoleUserServices& services);
+                  const std::string& registryFile, ConsoleUserServices& services);
 
 }  // namespace host

@@ -12,11 +12,14 @@
 namespace {
 
 void Usage() {
-  std::cout << "usage: grafuna_host [--session FILE] [--out FOLDER]\n"
-               "       grafuna_host --engine-only [--data POINT_DATASET] [--out FOLDER]\n"
+  std::cout << "usage: grafuna_host [--session FILE] [--out FOLDER] [--registry FILE]\n"
+               "       grafuna_host --engine-only [--data POINT_DATASET] [--out FOLDER] "
+               "[--registry FILE]\n"
                "  --session      the person's actions to play (default "
                "samples/main_job.session)\n"
                "  --out          the folder every file written goes to (default out)\n"
+               "  --registry     the host's registry of command libraries (default "
+               "$XDG_CONFIG_HOME/grafuna/registry.txt, or ~/.config/grafuna/registry.txt)\n"
                "  --engine-only  the charts made by the engine with the dialog's design values\n"
                "  --data         the point dataset of --engine-only (default "
                "samples/towns.geojson)\n";
@@ -43,6 +46,8 @@ bool ParseArguments(int argc, char** argv, Arguments& a, bool& help) {
       dataGiven = true;
     } else if (arg == "--out" && i + 1 < argc) {
       a.job.out = a.engineOnly.out = argv[++i];
+    } else if (arg == "--registry" && i + 1 < argc) {
+      a.job.registry = a.engineOnly.registry = argv[++i];
     } else {
       help = arg == "--help" || arg == "-h";
       Usage();

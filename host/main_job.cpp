@@ -97,7 +97,7 @@ int Job(const MainJobOptions& o, std::ostream& out, ConsoleUserServices& service
   auto app = New<Application>();
   app->SetDocument(New<MxDocument>());
   LoadedCommands loaded = LoadCommands(app, o.library.empty() ? GRAFUNA_COMMAND_LIBRARY : o.library,
-                                       (fs::path(o.out) / "registry.txt").string(), &out);
+                                       o.registry.empty() ? UserRegistryFile() : o.registry, &out);
   Ref<ICommand> command = loaded.commands.front();
   for (const auto& each : loaded.commands)
     if (!ShowButton(out, *each, o.out)) ok = false;

@@ -12,7 +12,8 @@ namespace host {
 struct MainJobOptions {
   std::string session = "samples/main_job.session";
   std::string out = "out";
-  std::string library;  // the command library; the one built beside the host when empty
+  std::string library;   // the command library; the one built beside the host when empty
+  std::string registry;  // the host's registry file; the user's (UserRegistryFile) when empty
 };
 
 // Plays the job and prints what it did: the command's button, each action as it plays and what

@@ -191,7 +191,8 @@ int Session(const Options& o, std::ostream& out, const Ref<ConsoleUserServices>&
   }
 
   // The command library, as the application loads, shows and clicks its button.
-  if (!host::ShowCommands(out, app, o.out, GRAFUNA_COMMAND_LIBRARY, *services))
+  if (!host::ShowCommands(out, app, o.out, GRAFUNA_COMMAND_LIBRARY,
+                          o.registry.empty() ? UserRegistryFile() : o.registry, *services))
     run.Fail("the command library");
 
   out << (run.Ok() ? "done" : "done, with failures") << "\n";

@@ -13,6 +13,7 @@ namespace host {
 struct Options {
   std::string data = "samples/towns.geojson";
   std::string out = "out";
+  std::string registry;  // the host's registry file; the user's (UserRegistryFile) when empty
   std::string key = "NAME";
   std::vector<std::string> fields = {"POP_K", "SCHOOLS", "HOSPITALS", "PARKS", "LIBRARIES"};
   int width = 1600, height = 1300;  // map view, pixels

@@ -17,6 +17,7 @@
 #include "platform/forms/form_picture.h"
 #include "platform/forms/person.h"
 #include "platform/runtime/vb.h"
+#include "platform/system/write_folder.h"
 
 namespace host {
 
@@ -324,6 +325,11 @@ std::vector<std::string> Words(std::string_view line, int lineNumber) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i == line.size() || line[i] == '#') return words;
     std::string word;
+    // A NUL would cut the word where it is handed on as a path.
+    const auto add = [&](char c) {
+      if (c == '\0') throw SessionError(lineNumber, "a word holds a NUL character");
+      word += c;
+    };
     if (line[i] == '"') {
       for (++i;; ++i) {
         if (i == line.size()) throw SessionError(lineNumber, "a quote is not closed");
@@ -333,7 +339,7 @@ std::vector<std::string> Words(std::string_view line, int lineNumber) {
             throw SessionError(lineNumber, "a backslash in quotes goes before \" or \\ only");
           ++i;
         }
-        word += line[i];
+        add(line[i]);
       }
       ++i;
       if (i < line.size() && line[i] != ' ' && line[i] != '\t')
@@ -341,7 +347,7 @@ std::vector<std::string> Words(std::string_view line, int lineNumber) {
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
         if (line[i] == '"') throw SessionError(lineNumber, "a quote inside a word");
-        word += line[i++];
+        add(line[i++]);
       }
     }
     words.push_back(std::move(word));
@@ -707,12 +713,15 @@ Play Answer(const Line& l, const std::string& text) {
         return queue(Cancel{});
       }
       l.Count(3, 3);
+      // A file to read answers an open prompt only: a save prompt takes a file below the
+      // output folder, or cancel.
+      using File = ScriptedUserServices::FileAnswer;
       if (how == 1) {
         std::string path = l.Word(3);
-        return [path, text](PlayState& s) { s.QueueAnswer(s.InputPath(path), text); };
+        return [path, text](PlayState& s) { s.QueueAnswer(File{false, s.InputPath(path)}, text); };
       }
       fs::path path = l.OutputPath(3);
-      return [path, text](PlayState& s) { s.QueueAnswer(s.OutputPath(path), text); };
+      return [path, text](PlayState& s) { s.QueueAnswer(File{true, s.OutputPath(path)}, text); };
     }
     case 2:
       if (EqualsIgnoreCase(l.Word(2), "cancel")) {
@@ -888,12 +897,16 @@ Session Session::Parse(std::string_view text, std::string inputFolder) {
   auto into = [&]() -> std::vector<SessionAction>& {
     return blocks.empty() ? session.actions_ : *blocks.back().actions;
   };
+  // Text as editors write it: a byte-order mark first, lines ending in LF, CR LF or CR.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     ++number;
-    const size_t end = text.find('\n');
+    const size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t next = end == std::string_view::npos   ? text.size()
+                        : text.substr(end, 2) == "\r\n" ? end + 2
+                                                        : end + 1;
+    text.remove_prefix(next);
     std::vector<std::string> words = Words(line, number);
     if (words.empty()) continue;
     const std::string written = Trim(line);
@@ -928,8 +941,18 @@ Session Session::Parse(std::string_view text, std::string inputFolder) {
 }
 
 Session Session::Read(const std::string& path) {
+  const std::string cannot = "cannot read the session file '" + path + "'";
+  // Only a regular file: a pipe would be waited on for ever, and a folder reads as nothing.
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    throw SessionError(0, cannot + ": it is " +
+                              (fs::is_directory(status) ? "a folder"
+                               : fs::is_fifo(status)    ? "a named pipe"
+                                                        : "not a regular file") +
+                              ", not a file of text");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw SessionError(0, "cannot read the session file '" + path + "'");
+  if (!in) throw SessionError(0, cannot);
   std::ostringstream text;
   text << in.rdbuf();
   const fs::path folder = fs::path(path).parent_path();
@@ -966,6 +989,8 @@ class InstalledServices {
 void SessionPlayer::Play(const Session& session) {
   services_ = New<ScriptedUserServices>();
   fs::create_directories(outputFolder_);
+  // Whatever answers a prompt or is typed into a box, the session writes below its folder.
+  WriteFolderScope confined(outputFolder_);
   InstalledServices installed(services_);
   ScopedModalScripts popups;
   PlayState state(*this, application_, services_, outputFolder_, session.InputFolder());

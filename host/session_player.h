@@ -3,16 +3,19 @@
 // the input a person raises (platform/forms/person.h), against the focus map of the host's
 // document, and against the user services, whose modal prompts it answers from the session.
 //
-// The format: one action a line, blank lines skipped. A line is words apart by blanks; a "#"
+// The format: UTF-8 text (a byte-order mark first is skipped), one action a line, lines ending
+// in LF, CR LF or CR, blank lines skipped. A line is words apart by blanks; a "#"
 // that begins a word starts a comment to the end of the line. A word holding blanks, or
 // beginning with "#", is written in double quotes, inside which a backslash escapes a quote or
 // a backslash. A form is named as it is loaded (letter case ignored); a control by its name,
 // an element of a control array by its name and index, CmdOK(0). Numbers are written with "."
-// as the decimal point. Files read are taken from the session file's folder (an absolute path
-// as it stands) and, when not there, from the output folder, so that a file an earlier line
-// wrote is read back by the name it was written as; files written go below the output folder,
-// as a relative path without "..". The forms' controls, with their kinds, captions and the
-// actions that apply to them, are listed in docs/controls.md.
+// as the decimal point; no word holds a NUL. Files read are taken from the session file's
+// folder (an absolute path as it stands) and, when not there, from the output folder, so that
+// a file an earlier line wrote is read back by the name it was written as; files written go
+// below the output folder, as a relative path without "..". While a session plays, nothing
+// is written anywhere else, whatever answered a prompt or was typed into a box. The forms'
+// controls, with their kinds, captions and the actions that apply to them, are listed in
+// docs/controls.md.
 //
 //   open <dataset> [<layer>]           reads a point layer through OGR into the focus map,
 //                                      which then shows all of its layers whole
@@ -47,8 +50,9 @@
 //                                      the button the next message box that asks is answered
 //                                      with (one with only OK needs no answer)
 //   answer file save <path>|open <path>|cancel
-//                                      the next file dialog: a file below the output folder,
-//                                      a file to read, or its Cancel button
+//                                      the next file dialog: a save prompt's file below the
+//                                      output folder, an open prompt's file to read, or its
+//                                      Cancel button
 //   answer colour <red> <green> <blue>|cancel
 //                                      the next colour selector
 //   answer symbol fill|line|marker <red> <green> <blue> [<size>]|cancel
@@ -121,7 +125,7 @@ class Session {
   // Raises SessionError at the first line that cannot be read. Files the session reads are
   // taken from inputFolder.
   static Session Parse(std::string_view text, std::string inputFolder = ".");
-  // Raises SessionError (line 0) when the file cannot be read.
+  // Raises SessionError (line 0) when the file cannot be read or is not a regular file.
   static Session Read(const std::string& path);
   const std::vector<SessionAction>& Actions() const { return actions_; }
   const std::string& InputFolder() const { return inputFolder_; }

@@ -42,25 +42,37 @@ struct DeleteTexts {
   const char* none;      // no field deleted, or none left to try
   const char* failed;    // + field + " (" + reason + ")"
   const char* notTried;  // + fields
+  const char* noName;    // a field whose name is empty
 };
 
 constexpr DeleteTexts kEnglishTexts = {
-    "Delete the fields ", " from the layer ", "Deleted from the layer ", ": ", "none",
-    "Not deleted: ",      "Not tried: ",
+    "Delete the fields ",
+    " from the layer ",
+    "Deleted from the layer ",
+    ": ",
+    "none",
+    "Not deleted: ",
+    "Not tried: ",
+    "(no name)",
 };
 constexpr DeleteTexts kRussianTexts = {
     "Удалить поля ", " из слоя ",         "Из слоя ",       " удалены поля: ",
-    "нет",           "Не удалено поле: ", "Не удалялись: ",
+    "нет",           "Не удалено поле: ", "Не удалялись: ", "(без имени)",
 };
 
 const DeleteTexts& TextsOf(std::string_view language) {
   return TranslateGrafuna::IsRussian(language) ? kRussianTexts : kEnglishTexts;
 }
 
-std::string Joined(const std::vector<std::string>& names, const char* none) {
-  if (names.empty()) return none;
+// A field as the messages name it: one without a name is named too, as it is deleted too.
+std::string Named(const std::string& name, const DeleteTexts& texts) {
+  return name.empty() ? texts.noName : name;
+}
+
+std::string Joined(const std::vector<std::string>& names, const DeleteTexts& texts) {
+  if (names.empty()) return texts.none;
   std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + Named(name, texts);
   return text;
 }
 
@@ -112,7 +124,7 @@ void FrmMultyFieldsDelete::CmdDel_Click() {
     const std::string layer = LayerName();
     const std::string title = Caption();
     if (UserServices()->MsgBox(
-            texts.confirm + Joined(chosen, texts.none) + texts.confirmLayer + layer + "?",
+            texts.confirm + Joined(chosen, texts) + texts.confirmLayer + layer + "?",
             msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2, title) != msgbox::ResultYes)
       return;
 
@@ -129,9 +141,9 @@ void FrmMultyFieldsDelete::CmdDel_Click() {
         const std::vector<std::string> rest(chosen.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                             chosen.end());
         UserServices()->MsgBox(texts.deleted + layer + texts.deletedFields +
-                                   Joined(deleted_, texts.none) + "\r\n" + texts.failed +
-                                   chosen[i] + " (" + reason + ")\r\n" + texts.notTried +
-                                   Joined(rest, texts.none),
+                                   Joined(deleted_, texts) + "\r\n" + texts.failed +
+                                   Named(chosen[i], texts) + " (" + reason + ")\r\n" +
+                                   texts.notTried + Joined(rest, texts),
                                msgbox::Exclamation | msgbox::OKOnly, title);
         return Unload();
       }
@@ -139,9 +151,8 @@ void FrmMultyFieldsDelete::CmdDel_Click() {
     }
 
     step = kStepTell;
-    UserServices()->MsgBox(
-        texts.deleted + layer + texts.deletedFields + Joined(deleted_, texts.none),
-        msgbox::Information | msgbox::OKOnly, title);
+    UserServices()->MsgBox(texts.deleted + layer + texts.deletedFields + Joined(deleted_, texts),
+                           msgbox::Information | msgbox::OKOnly, title);
   } catch (...) {
     ErrorHandling::ReportCurrentException(
         ErrorHandling::UnitLocation("CmdDel_Click ", kFormName, step),

@@ -19,26 +19,27 @@ using namespace platform;
 
 struct Options {
   std::string data;
-  std::string out = "out";
   std::string library = GRAFUNA_COMMAND_LIBRARY;
+  std::string registry;    // the user's (host::UserRegistryFile) when empty
   std::string screenshot;  // write the window's first picture there, then quit
 };
 
 bool ParseArguments(const QStringList& args, Options& o) {
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
-    if ((a == "--data" || a == "--out" || a == "--library" || a == "--screenshot") &&
+    if ((a == "--data" || a == "--library" || a == "--registry" || a == "--screenshot") &&
         i + 1 < args.size()) {
-      std::string& slot = a == "--data"      ? o.data
-                          : a == "--out"     ? o.out
-                          : a == "--library" ? o.library
-                                             : o.screenshot;
+      std::string& slot = a == "--data"       ? o.data
+                          : a == "--library"  ? o.library
+                          : a == "--registry" ? o.registry
+                                              : o.screenshot;
       slot = qt::S(args[++i]);
     } else {
-      std::cout << "usage: grafuna_window [--data POINT_DATASET] [--out FOLDER] [--library PATH]"
-                   " [--screenshot PNG]\n"
+      std::cout << "usage: grafuna_window [--data POINT_DATASET] [--library PATH]"
+                   " [--registry FILE] [--screenshot PNG]\n"
                    "  --data        a point dataset OGR reads, opened in the map view\n"
-                   "  --out         the folder of the host's registry file (default out)\n"
+                   "  --registry    the host's registry of command libraries (default "
+                   "$XDG_CONFIG_HOME/grafuna/registry.txt, or ~/.config/grafuna/registry.txt)\n"
                    "  --library     the command library (default the one built with it)\n"
                    "  --screenshot  writes the window's first picture as PNG and quits\n";
       return a == "--help" || a == "-h";
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   host::LoadedCommands loaded;
   try {
     loaded = host::LoadCommands(app, o.library,
-                                (std::filesystem::path(o.out) / "registry.txt").string());
+                                o.registry.empty() ? host::UserRegistryFile() : o.registry);
     for (auto& command : loaded.commands) window.AddCommand(command);
   } catch (const Error& e) {
     QMessageBox::warning(&window, "Grafuna",

@@ -18,8 +18,14 @@ Ref<IUserServices>& InstalledServices() {
 }
 
 const char* AnswerKindName(size_t index) {
-  static constexpr const char* names[] = {
-      "a message box result", "a path", "a cancel", "a symbol", "a colour", "a flag", "a font"};
+  static constexpr const char* names[] = {"a message box result",
+                                          "a path",
+                                          "a cancel",
+                                          "a symbol",
+                                          "a colour",
+                                          "a flag",
+                                          "a font",
+                                          "a file"};
   return index < std::size(names) ? names[index] : "an answer";
 }
 
@@ -104,8 +110,17 @@ Ref<ICallStackWindow> ScriptedUserServices::CreateCallStackWindow() {
 
 std::string ScriptedUserServices::FileDialog(const FileDialogRequest& request) {
   calls_.push_back(Call{"FileDialog", request.fileName, request.flags, request.title, request});
-  auto a = TakeAnswerOf<std::string, Cancel>("FileDialog: " + request.title);
+  const std::string kind = "FileDialog: " + request.title;
+  // A file to open does not answer a save prompt, nor a file to save an open prompt: it stays
+  // queued for its own prompt.
+  const auto* file = answers_.empty() ? nullptr : std::get_if<FileAnswer>(&answers_.front());
+  if (file && file->save != request.save)
+    Raise(kErrInvalidCall, kSource,
+          "No scripted answer for " + kind + " (the next answer is a file to " +
+              (file->save ? "save" : "open") + ")");
+  auto a = TakeAnswerOf<std::string, Cancel, FileAnswer>(kind);
   if (std::holds_alternative<Cancel>(a)) Raise(kErrCancel, kSource, "Cancel was selected.");
+  if (const auto* answered = std::get_if<FileAnswer>(&a)) return answered->path;
   return std::get<std::string>(a);
 }
 

@@ -135,11 +135,15 @@ class ScriptedUserServices final : public IUserServices {
     // ShellOpen: the program and arguments the system's opener would have been started with.
     std::vector<std::string> arguments = {};
   };
-  // A scripted answer: a msgbox result, a path (or cancel), a symbol, a colour, a bool, or a
-  // font.
+  // A scripted answer: a msgbox result, a path (or cancel), a symbol, a colour, a bool, a
+  // font, or a path that answers only a save prompt or only an open prompt.
   struct Cancel {};
-  using Answer =
-      std::variant<int32_t, std::string, Cancel, Ref<ISymbol>, Ref<IColor>, bool, Ref<StdFont>>;
+  struct FileAnswer {
+    bool save = true;
+    std::string path;
+  };
+  using Answer = std::variant<int32_t, std::string, Cancel, Ref<ISymbol>, Ref<IColor>, bool,
+                              Ref<StdFont>, FileAnswer>;
 
   void Push(Answer a) { answers_.push_back(std::move(a)); }
   const std::vector<Call>& Calls() const { return calls_; }

@@ -225,7 +225,7 @@ void FeatureClass::DeleteField(int32_t index) {
     Raise(kErrInvalidCall, kSource, "The object ID and shape fields cannot be deleted");
   CheckSchemaChange(f.Name);
   // The dataset first: when it refuses, the class keeps the field too.
-  if (schemaStore_) schemaStore_->DeleteField(f.Name);
+  if (schemaStore_) schemaStore_->DeleteField(*fields_, index);
   fields_->DeleteField(index);
   for (auto& feature : features_) feature->values_.erase(feature->values_.begin() + index);
   FindSpecialFields();

@@ -111,8 +111,10 @@ class SelectionSet;
 // Where a feature class writes its schema changes through: the dataset it was read from.
 class ISchemaStore : public virtual Object {
  public:
-  // Deletes the field of that name in the dataset; raises when the dataset refuses.
-  virtual void DeleteField(const std::string& name) = 0;
+  // Deletes the field `index` of the class's schema `fields` in the dataset, that field and
+  // no other (names that differ in letter case alone are other fields); raises when the
+  // dataset refuses or its fields are not the class's.
+  virtual void DeleteField(const Fields& fields, int32_t index) = 0;
 };
 
 // Persists with its schema and features, so a layer saved with its class is whole.

@@ -12,15 +12,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
 
+#include "platform/system/write_folder.h"
+
 namespace platform {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kSource = "OgrReader";
 
@@ -77,15 +83,59 @@ void CheckOpenable(const std::string& path) {
             "Dataset not found: \"" + path + "\" (" + std::strerror(error) + ")");
     Raise(kErrFileIo, kSource, "Cannot open \"" + path + "\": " + std::strerror(error));
   }
+  // Only regular files are data: a pipe or a device would be waited on for ever, and a
+  // folder holds no dataset of its own.
+  if (!S_ISREG(info.st_mode)) {
+    const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                       : S_ISFIFO(info.st_mode) ? "a named pipe"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : "a device";
+    Raise(kErrFileIo, kSource,
+          "Cannot open \"" + path + "\": it is " + kind + ", not a file of data");
+  }
   // Non-blocking, so that a named pipe cannot hang the check.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Raise(kErrFileIo, kSource, "Cannot open \"" + path + "\": " + std::strerror(errno));
   ::close(fd);
 }
 
+bool IsSqliteFile(const std::string& path) {
+  static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
+  char head[sizeof kHeader] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, sizeof head) && std::memcmp(head, kHeader, sizeof kHeader) == 0;
+}
+
+// A SQLite dataset whose writer stopped mid-change keeps the old pages in a journal beside it,
+// which only a writer can roll back: a reader meets "attempt to write a readonly database".
+// Opening it once for update rolls the change back, so the old dataset opens whole.
+void RecoverUnfinishedChange(const std::string& path) {
+  const std::string journal = path + "-journal", log = path + "-wal";
+  const auto nonEmpty = [](const std::string& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+  };
+  const std::string pending = nonEmpty(journal) ? journal : nonEmpty(log) ? log : "";
+  if (pending.empty() || !IsSqliteFile(path)) return;
+  CapturedErrors quiet;
+  GDALDataset* ds = static_cast<GDALDataset*>(
+      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE, nullptr, nullptr, nullptr));
+  if (!ds) {
+    Raise(kErrFileIo, kSource,
+          "\"" + path + "\" holds an unfinished change, left by a writer that stopped (\"" +
+              pending + "\"): it is rolled back when a user who may write to the dataset and " +
+              "its folder opens it" + CapturedErrors::LastMessage());
+  }
+  GDALClose(ds);
+}
+
 DatasetPtr OpenDataset(const std::string& path, unsigned int access = GDAL_OF_READONLY) {
   RegisterDrivers();
-  if (path.rfind("/vsi", 0) != 0) CheckOpenable(path);
+  if (path.rfind("/vsi", 0) != 0) {
+    CheckOpenable(path);
+    if (!(access & GDAL_OF_UPDATE)) RecoverUnfinishedChange(path);
+  }
   CapturedErrors quiet;
   auto* ds = static_cast<GDALDataset*>(
       GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | access, nullptr, nullptr, nullptr));
@@ -326,48 +376,185 @@ Ref<SpatialReference> ConvertSpatialReference(const OGRSpatialReference* srs) {
   return New<SpatialReference>(name ? name : "", text, metersPerUnit);
 }
 
-// Writes schema changes to a layer of a dataset, opening it for update for each change, so
-// that nothing holds the dataset open between changes.
+// The names of the dataset's own fields among a class's (not its object ID or shape).
+std::vector<std::string> DatasetFieldNames(const Fields& fields) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < fields.FieldCount(); ++i) {
+    const Field& f = fields.GetField(i);
+    if (f.Type != FieldType::OID && f.Type != FieldType::Geometry) names.push_back(f.Name);
+  }
+  return names;
+}
+
+std::vector<std::string> FieldNamesOf(OGRLayer& layer) {
+  std::vector<std::string> names;
+  OGRFeatureDefn* defn = layer.GetLayerDefn();
+  for (int i = 0; i < defn->GetFieldCount(); ++i)
+    names.push_back(defn->GetFieldDefn(i)->GetNameRef());
+  return names;
+}
+
+SchemaWriteStepHook& StepHook() {
+  static SchemaWriteStepHook hook = nullptr;
+  return hook;
+}
+
+void Step(const char* name) {
+  if (StepHook()) StepHook()(name);
+}
+
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  std::vector<char> bx(1 << 16), by(1 << 16);
+  while (x && y) {
+    x.read(bx.data(), static_cast<std::streamsize>(bx.size()));
+    y.read(by.data(), static_cast<std::streamsize>(by.size()));
+    if (x.gcount() != y.gcount() ||
+        std::memcmp(bx.data(), by.data(), static_cast<size_t>(x.gcount())) != 0)
+      return false;
+  }
+  return x.eof() && y.eof();
+}
+
+void SyncPath(const fs::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes schema changes to a layer of a dataset, old-or-new: the dataset's files are copied
+// into a folder of their own beside it, the copy is changed and read back, and the files that
+// changed are renamed over the originals, so a kill at any moment leaves either the whole old
+// dataset or the whole new one. Every format the deletion writes (GeoPackage, Shapefile's
+// .dbf, GeoJSON, CSV) changes one file, which one rename puts in place. Nothing holds the
+// dataset open between changes.
 class OgrSchemaStore final : public ISchemaStore {
  public:
   OgrSchemaStore(std::string path, std::string layerName)
       : path_(std::move(path)), layerName_(std::move(layerName)) {}
 
-  void DeleteField(const std::string& name) override {
-    DatasetPtr ds = OpenForUpdate();
-    CapturedErrors quiet;
-    OGRLayer* layer = FindLayer(*ds, path_, layerName_);
-    const std::string format = ds->GetDriverName();
-    if (!layer->TestCapability(OLCDeleteField)) {
-      Raise(kErrInvalidCall, kSource,
-            "The " + format + " format of \"" + path_ + "\" cannot delete fields");
+  void DeleteField(const Fields& fields, int32_t index) override {
+    const std::string name = fields.GetField(index).Name;
+    // The field by its place among the dataset's own, not by a name lookup that would take
+    // another field whose name differs in letter case alone.
+    const std::vector<std::string> before = DatasetFieldNames(fields);
+    int datasetIndex = 0;
+    for (int32_t i = 0; i < index; ++i) {
+      const FieldType type = fields.GetField(i).Type;
+      datasetIndex += type != FieldType::OID && type != FieldType::Geometry;
     }
-    const int index = layer->GetLayerDefn()->GetFieldIndex(name.c_str());
-    if (index < 0) {
-      Raise(
-          kErrInvalidCall, kSource,
-          "Layer \"" + layerName_ + "\" of \"" + path_ + "\" has no field named \"" + name + "\"");
+    std::vector<std::string> after = before;
+    after.erase(after.begin() + datasetIndex);
+
+    CheckWritePath(path_);
+    const auto [format, files] = DatasetFiles();
+    const fs::path staging = StagingFolder();
+    RemoveStaging(staging);
+    struct Cleanup {
+      fs::path folder;
+      ~Cleanup() { RemoveStaging(folder); }
+    } cleanup{staging};
+    fs::create_directory(staging);
+    for (const fs::path& file : files) fs::copy_file(file, staging / file.filename());
+    Step("staged");
+
+    const std::string staged = (staging / fs::path(path_).filename()).string();
+    {
+      DatasetPtr ds = OpenStaged(staged, format);
+      CapturedErrors quiet;
+      OGRLayer* layer = FindLayer(*ds, path_, layerName_);
+      if (!layer->TestCapability(OLCDeleteField)) {
+        Raise(kErrInvalidCall, kSource,
+              "The " + format + " format of \"" + path_ + "\" cannot delete fields");
+      }
+      if (FieldNamesOf(*layer) != before) {
+        Raise(kErrInvalidCall, kSource,
+              "The fields of layer \"" + layerName_ + "\" of \"" + path_ +
+                  "\" are not those it was read with: it has changed since");
+      }
+      if (layer->DeleteField(datasetIndex) != OGRERR_NONE) {
+        Raise(kErrInvalidCall, kSource,
+              "The field \"" + name + "\" of \"" + path_ + "\" could not be deleted" +
+                  CapturedErrors::LastMessage());
+      }
+      if (layer->SyncToDisk() != OGRERR_NONE) {
+        Raise(kErrFileIo, kSource,
+              "The deletion of the field \"" + name + "\" could not be written to \"" + path_ +
+                  "\"" + CapturedErrors::LastMessage());
+      }
     }
-    if (layer->DeleteField(index) != OGRERR_NONE) {
-      Raise(kErrInvalidCall, kSource,
-            "The field \"" + name + "\" of \"" + path_ + "\" could not be deleted" +
-                CapturedErrors::LastMessage());
+    // What was written is read back before it replaces anything.
+    {
+      DatasetPtr ds = OpenDataset(staged);
+      CapturedErrors quiet;
+      if (FieldNamesOf(*FindLayer(*ds, path_, layerName_)) != after) {
+        Raise(kErrFileIo, kSource,
+              "The deletion of the field \"" + name + "\" from \"" + path_ +
+                  "\" did not leave the fields of the layer: nothing was changed");
+      }
     }
-    if (layer->SyncToDisk() != OGRERR_NONE) {
-      Raise(kErrFileIo, kSource,
-            "The deletion of the field \"" + name + "\" could not be written to \"" + path_ + "\"" +
-                CapturedErrors::LastMessage());
+    Step("changed");
+
+    for (const fs::path& file : files) {
+      const fs::path changed = staging / file.filename();
+      if (SameContent(changed, file)) continue;
+      SyncPath(changed, O_RDONLY);
+      if (::rename(changed.c_str(), file.c_str()) != 0) {
+        Raise(kErrFileIo, kSource,
+              "The deletion of the field \"" + name + "\" could not be written to \"" +
+                  file.string() + "\": " + std::strerror(errno));
+      }
     }
+    SyncPath(fs::path(path_).parent_path().empty() ? "." : fs::path(path_).parent_path(),
+             O_RDONLY | O_DIRECTORY);
+    Step("placed");
   }
 
  private:
+  // The dataset's format and its files, every one a file of the dataset's own folder.
+  std::pair<std::string, std::vector<fs::path>> DatasetFiles() const {
+    DatasetPtr ds = OpenDataset(path_);
+    const std::string format = ds->GetDriverName();
+    const fs::path folder = fs::absolute(path_).parent_path();
+    std::vector<fs::path> files;
+    char** list = ds->GetFileList();
+    for (char** f = list; f && *f; ++f) {
+      const fs::path file = fs::absolute(*f);
+      std::error_code ec;
+      if (!fs::is_regular_file(fs::symlink_status(file, ec)) ||
+          !fs::equivalent(file.parent_path(), folder, ec)) {
+        CSLDestroy(list);
+        Raise(kErrInvalidCall, kSource,
+              "The " + format + " dataset \"" + path_ + "\" cannot change its fields: its file \"" +
+                  file.string() + "\" is not a file of its folder");
+      }
+      files.push_back(file);
+    }
+    CSLDestroy(list);
+    if (files.empty()) files.push_back(fs::absolute(path_));
+    return {format, files};
+  }
+
+  // Named so that no one takes it for data, and found again by the next write.
+  fs::path StagingFolder() const {
+    const fs::path p = fs::absolute(path_);
+    return p.parent_path() / ("." + p.filename().string() + ".unfinished-change");
+  }
+
+  static void RemoveStaging(const fs::path& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+
   // A format OGR can only read is named in the refusal.
-  DatasetPtr OpenForUpdate() const {
+  DatasetPtr OpenStaged(const std::string& staged, const std::string& format) const {
     try {
-      return OpenDataset(path_, GDAL_OF_UPDATE);
+      return OpenDataset(staged, GDAL_OF_UPDATE);
     } catch (const Error& e) {
       if (e.Number() != kErrBadFileFormat) throw;
-      const std::string format = OpenDataset(path_)->GetDriverName();
       Raise(kErrInvalidCall, kSource,
             "The " + format + " format of \"" + path_ + "\" cannot change its fields");
     }
@@ -474,6 +661,8 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
 }
 
 }  // namespace
+
+void SetSchemaWriteStepHook(SchemaWriteStepHook hook) { StepHook() = hook; }
 
 OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName) {
   return Read(path, layerName, false);

@@ -15,6 +15,12 @@
 // The class deletes its fields in the dataset itself (FeatureClass::DeleteField), in every
 // format OGR can change (GeoPackage, Shapefile, GeoJSON, ...); a format it cannot change
 // refuses with error 5, naming the format, and the field stays in the class and the dataset.
+// The deletion is old-or-new: the dataset's files are changed in a copy beside them, in a
+// hidden folder named "<file>.unfinished-change" (removed by the next change when a kill
+// left it), read back, and renamed into place.
+//
+// Only regular files are read. A GeoPackage left with an unfinished change by a writer that
+// stopped (SQLite's journal beside it) is rolled back when it is opened.
 
 #include <string>
 
@@ -38,5 +44,11 @@ OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName 
 // As ReadOgrLayer, and raises 5 when the layer does not hold points (multipoints, lines,
 // polygons or no shapes): only point layers are charted.
 OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName = {});
+
+// Called at each step of a schema change as it is written: "staged" (the dataset's files
+// copied), "changed" (the copy changed and read back), "placed" (renamed into place). For
+// tests, which stop the process there to see what a kill leaves; none by default.
+using SchemaWriteStepHook = void (*)(const char* step);
+void SetSchemaWriteStepHook(SchemaWriteStepHook hook);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/runtime/scoped.h"
+#include "platform/system/write_folder.h"
 
 namespace platform {
 
@@ -532,6 +533,7 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (!target.has_filename()) RaiseFileIo(path, "not a file name");
+  CheckWritePath(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
   // A name of its own in the target's folder, so that the rename stays on one file system

@@ -4,9 +4,15 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/geodatabase/ogr_reader.h"
@@ -101,8 +107,8 @@ TEST(FieldDeletion, TheClassDeletesOnceEditingStopsAndTheLocksAreReleased) {
 // A dataset that refuses: the class keeps the field too.
 class RefusingStore final : public ISchemaStore {
  public:
-  void DeleteField(const std::string& name) override {
-    asked.push_back(name);
+  void DeleteField(const Fields& fields, int32_t index) override {
+    asked.push_back(fields.GetField(index).Name);
     Raise(kErrInvalidCall, "test", "refused");
   }
   std::vector<std::string> asked;
@@ -159,6 +165,21 @@ class OgrFieldDeletion : public ::testing::Test {
     return path;
   }
 
+  // The text file as given.
+  std::string WriteText(const std::string& file, const std::string& text) {
+    const std::string path = (dir_ / file).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // The names of the files in the test's folder.
+  std::set<std::string> FolderFiles() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
   fs::path dir_;
 };
 
@@ -208,6 +229,119 @@ TEST_F(OgrFieldDeletion, TheObjectIdAndShapeStayAndAVanishedDatasetRefuses) {
   fs::remove(path);
   EXPECT_EQ(ErrorOf([&] { fc->DeleteField(fc->FindField("POP")); }), kErrFileNotFound);
   EXPECT_EQ(fc->FindField("POP"), 3);
+}
+
+// Fields whose names differ in letter case alone are two fields: the one the class deletes goes
+// from the dataset, and the other stays, with its values.
+TEST_F(OgrFieldDeletion, TheFieldOfTheExactNameGoes) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case formats[] = {
+      {"towns.geojson",
+       R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"NAME": "Velovo", "pop_k": 1.5, "POP_K": 2.5},
+ "geometry": {"type": "Point", "coordinates": [0, 0]}}]})"},
+      {"towns.csv", "NAME,pop_k,POP_K\nVelovo,1.5,2.5\n"},
+  };
+  for (const Case& format : formats) {
+    for (const auto& [deleted, kept, value] :
+         {std::tuple{"POP_K", "pop_k", "1.5"}, std::tuple{"pop_k", "POP_K", "2.5"}}) {
+      SCOPED_TRACE(std::string(format.file) + " without " + deleted);
+      const std::string path = WriteText(format.file, format.text);
+      auto fc = ReadOgrLayer(path).featureClass;
+      const int32_t index = fc->GetFields().FindField(deleted);
+      ASSERT_EQ(fc->GetFields().GetField(index).Name, deleted);
+
+      fc->DeleteField(fc->GetFields().FieldRef(index));
+
+      const auto names = FieldNames(*fc);
+      EXPECT_EQ(
+          std::vector<std::string>(std::find(names.begin(), names.end(), "NAME"), names.end()),
+          (std::vector<std::string>{"NAME", kept}));
+      auto reopened = ReadOgrLayer(path).featureClass;
+      EXPECT_EQ(FieldNames(*reopened), FieldNames(*fc));
+      EXPECT_EQ(reopened->GetFeature(1)->Value(reopened->FindField(kept)).ToText(), value);
+    }
+  }
+}
+
+// A dataset whose fields are no longer those the class was read with is left alone.
+TEST_F(OgrFieldDeletion, ADatasetChangedSinceItWasReadIsLeftAlone) {
+  const std::string path = WriteText("towns.csv", "NAME,POP,AREA\nVelovo,1.5,3\n");
+  auto fc = ReadOgrLayer(path).featureClass;
+  WriteText("towns.csv", "NAME,AREA,POP\nVelovo,3,1.5\n");
+
+  const std::string said = DescriptionOf([&] { fc->DeleteField(fc->FindField("POP")); });
+
+  EXPECT_NE(said.find("has changed since"), std::string::npos) << said;
+  EXPECT_EQ(fc->FindField("POP"), 2);
+  EXPECT_EQ(FieldNames(*ReadOgrLayer(path).featureClass)[1], "NAME");
+  EXPECT_EQ(FieldNames(*ReadOgrLayer(path).featureClass).size(), 4u);
+}
+
+// Where the writing process stops, for a child that is killed there.
+const char* stopAt = nullptr;
+
+// A kill while a field is deleted leaves the whole old dataset or the whole new one, and
+// whatever it left beside the dataset is gone after the next deletion.
+TEST_F(OgrFieldDeletion, AKillAtAnyStepLeavesTheOldOrTheNewDataset) {
+  struct Format {
+    const char* driver;  // empty: the text below, written as it stands
+    const char* file;
+    const char* text;
+  };
+  const Format formats[] = {
+      {"GPKG", "towns.gpkg", nullptr},
+      {"ESRI Shapefile", "towns.shp", nullptr},
+      {"GeoJSON", "towns.geojson", nullptr},
+      {"", "towns.csv", "NAME,POP,AREA\nVelovo,100.5,3\nKamensk,201,4\n"},
+  };
+  struct Kill {
+    const char* step;
+    bool deleted;  // the new dataset, or else the old one
+  };
+  const Kill kills[] = {{"staged", false}, {"changed", false}, {"placed", true}};
+  for (const Format& format : formats) {
+    for (const Kill& kill : kills) {
+      SCOPED_TRACE(std::string(format.file) + ", killed at " + kill.step);
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      const std::string path = *format.driver ? MakeTowns(format.driver, format.file)
+                                              : WriteText(format.file, format.text);
+      const std::set<std::string> files = FolderFiles();
+      const auto old = FieldNames(*ReadOgrLayer(path).featureClass);
+      auto expected = old;
+      expected.erase(std::find(expected.begin(), expected.end(), "POP"));
+
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        stopAt = kill.step;
+        SetSchemaWriteStepHook([](const char* step) {
+          if (std::strcmp(step, stopAt) == 0) _exit(0);
+        });
+        auto fc = ReadOgrLayer(path).featureClass;
+        fc->DeleteField(fc->FindField("POP"));
+        _exit(1);  // the step never came
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+      auto after = ReadOgrLayer(path).featureClass;
+      EXPECT_EQ(FieldNames(*after), kill.deleted ? expected : old);
+      ASSERT_EQ(after->FeatureCount(), 2);
+      EXPECT_EQ(after->GetFeature(2)->Value(after->FindField("AREA")).ToText(), "4");
+      EXPECT_EQ(after->GetFeature(2)->Value(after->FindField("NAME")).ToText(), "Kamensk");
+
+      // The next deletion finds what the kill left, and leaves the dataset's files alone.
+      after->DeleteField(after->FindField("NAME"));
+      EXPECT_EQ(FolderFiles(), files);
+      EXPECT_EQ(FieldNames(*ReadOgrLayer(path).featureClass), FieldNames(*after));
+    }
+  }
 }
 
 }  // namespace

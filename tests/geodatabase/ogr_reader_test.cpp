@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -414,6 +415,75 @@ TEST_F(OgrReaderTest, DatasetThatMayNotBeReadSaysSo) {
   const auto [number, description] = ReadUnprivileged(path);
   EXPECT_EQ(number, kErrFileIo) << description;
   EXPECT_EQ(description, "Cannot open \"" + path + "\": Permission denied");
+}
+
+// Only regular files are data: anything else is refused at once, never waited on.
+TEST_F(OgrReaderTest, OnlyARegularFileIsRead) {
+  const std::string pipe = (dir_ / "towns.gpkg").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = (dir_ / "towns.shp").string();
+  fs::create_directories(folder);
+  const struct {
+    std::string path;
+    const char* kind;
+  } cases[] = {{pipe, "a named pipe"}, {folder, "a folder"}, {"/dev/null", "a device"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string description;
+    EXPECT_EQ(ErrorNumber([&] { ReadOgrLayer(c.path); }, &description), kErrFileIo);
+    EXPECT_EQ(description,
+              "Cannot open \"" + c.path + "\": it is " + c.kind + ", not a file of data");
+  }
+}
+
+// A GeoPackage whose writer was killed mid-change: SQLite's journal of the old pages is left
+// beside it.
+void LeaveUnfinishedChange(const std::string& path) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* ds = static_cast<GDALDataset*>(
+        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE, nullptr, nullptr, nullptr));
+    if (!ds || ds->StartTransaction() != OGRERR_NONE) _exit(2);
+    // A cache of one page spills the change into the file before it is committed.
+    ds->ReleaseResultSet(ds->ExecuteSQL("PRAGMA cache_size = 1", nullptr, nullptr));
+    ds->ReleaseResultSet(ds->ExecuteSQL("DELETE FROM towns", nullptr, nullptr));
+    ds->ReleaseResultSet(
+        ds->ExecuteSQL("CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 "
+                       "UNION ALL SELECT i + 1 FROM n WHERE i < 300) SELECT "
+                       "randomblob(8000) AS b FROM n",
+                       nullptr, nullptr));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_GT(fs::file_size(path + "-journal"), 0u);
+}
+
+TEST_F(OgrReaderTest, AnUnfinishedChangeIsRolledBackWhenTheDatasetIsOpened) {
+  const std::string path = Write(Towns("GPKG", "towns.gpkg"));
+  LeaveUnfinishedChange(path);
+
+  // Who may not write to it is told what it holds and how it comes back.
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const auto [number, description] = ReadUnprivileged(path);
+  EXPECT_EQ(number, kErrFileIo) << description;
+  EXPECT_NE(description.find("\"" + path + "\" holds an unfinished change"), std::string::npos)
+      << description;
+  EXPECT_NE(description.find("rolled back when a user who may write"), std::string::npos)
+      << description;
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+
+  // Who may write opens the old dataset whole.
+  OgrLayerData data = ReadOgrPointLayer(path);
+  EXPECT_EQ(data.featureClass->FeatureCount(), 20);
+  EXPECT_EQ(data.featureClass->GetFeature(8)->Value(data.featureClass->FindField("NAME")),
+            Variant("Town number 7"));
+  EXPECT_FALSE(fs::exists(path + "-journal"));
 }
 
 }  // namespace

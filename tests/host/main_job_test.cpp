@@ -4,12 +4,14 @@
 // each town's bars beside it, and the dialog's pictures probed for its controls in both
 // languages. Then sessions that must fail, each stopping the program with its line and why.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -44,10 +46,16 @@ std::string Quoted(const fs::path& path) {
   return "'" + text + "'";
 }
 
-HostRun RunHost(const fs::path& session, const fs::path& out) {
+// The host's registry file is the test's own, beside the output folder, unless another is
+// given (empty: none, the host takes the user's).
+HostRun RunHost(const fs::path& session, const fs::path& out,
+                std::optional<fs::path> registry = std::nullopt) {
   const fs::path report = out.string() + ".report";
+  if (!registry) registry = out.string() + ".registry.txt";
   const std::string command = Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) + " --out " +
-                              Quoted(out) + " > " + Quoted(report) + " 2>&1";
+                              Quoted(out) +
+                              (registry->empty() ? "" : " --registry " + Quoted(*registry)) +
+                              " > " + Quoted(report) + " 2>&1";
   const int status = std::system(command.c_str());
   HostRun run;
   if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
@@ -386,7 +394,8 @@ TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) 
         << run.report;
   }
   // A session that cannot be read stops the job before the application starts.
-  EXPECT_FALSE(fs::exists(folder.Path() / "out6" / "registry.txt"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out6"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out6.registry.txt"));
   const HostRun missing = RunHost(folder.Path() / "none.session", folder.Path() / "out7");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.report.find("FAILED: cannot read the session file '" +
@@ -394,6 +403,84 @@ TEST(MainJobFailure, AFailingLineStopsTheJobWithItsNumberAndWhyAndExitsNonZero) 
             std::string::npos)
       << missing.report;
   EXPECT_FALSE(fs::exists(folder.Path() / "out7"));
+
+  // Only a regular file is a session: a folder or a pipe is refused at once.
+  fs::create_directories(folder.Path() / "folder.session");
+  ASSERT_EQ(::mkfifo((folder.Path() / "pipe.session").c_str(), 0600), 0);
+  for (const auto& [file, kind] :
+       {std::pair{"folder.session", "a folder"}, std::pair{"pipe.session", "a named pipe"}}) {
+    SCOPED_TRACE(file);
+    const HostRun run = RunHost(folder.Path() / file, folder.Path() / "out8");
+    EXPECT_EQ(run.status, 1) << run.report;
+    EXPECT_NE(run.report.find("FAILED: cannot read the session file '" +
+                              (folder.Path() / file).string() + "': it is " + kind),
+              std::string::npos)
+        << run.report;
+    EXPECT_NE(run.report.find("done, with failures"), std::string::npos) << run.report;
+  }
+}
+
+// The host's registry is the user's, apart from every output, and the host loads only the
+// library it registered itself: a class of another library in the registry is passed over.
+TEST(MainJobRegistry, TheHostLoadsOnlyTheLibraryItRegistered) {
+  TempFolder folder("main_job_registry");
+  const fs::path session = folder.Path() / "job.session";
+  std::ofstream(session) << "view 100 100\n";
+  const fs::path config = folder.Path() / "config";
+  const fs::path registry = config / "grafuna" / "registry.txt";
+  const std::string env = "XDG_CONFIG_HOME=" + Quoted(config) + " ";
+  // The first run registers the library in the user's registry.
+  fs::create_directories(folder.Path() / "out0");
+  const std::string first = env + Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) +
+                            " --out " + Quoted(folder.Path() / "out0") + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(first.c_str()), 0);
+  ASSERT_TRUE(fs::exists(registry));
+  EXPECT_FALSE(fs::exists(folder.Path() / "out0" / "registry.txt"));
+  std::ifstream in(registry);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::regex classLine("class\t\\{[^}]+\\}\t[^\t]+\t\\{[^}]+\\}\t([^\n]+)\n");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(text, found, classLine)) << text;
+  const fs::path library = found[1].str();
+
+  // Another class of the category, in a library the host did not register.
+  const fs::path copy = folder.Path() / "libother.so";
+  fs::copy_file(library, copy);
+  const struct {
+    const char* name;
+    fs::path library;
+  } cases[] = {{"a copy of the command library", copy},
+               {"a library that is not there", folder.Path() / "none.so"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path other = folder.Path() / ("registry" + std::to_string(++n) + ".txt");
+    std::ofstream(other) << text
+                         << "class\t{0B0B0B0B-0000-4000-8000-000000000001}\tOther\t"
+                            "{0B0B0B0B-0000-4000-8000-000000000002}\t"
+                         << c.library.string()
+                         << "\ncategory\tSorvelsoft\t{0B0B0B0B-0000-4000-8000-000000000001}\n";
+    const HostRun run = RunHost(session, folder.Path() / ("out" + std::to_string(n)), other);
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_NE(run.report.find("passed over the class Other ({0B0B0B0B-0000-4000-8000-"
+                              "000000000001}) of the library '" +
+                              c.library.string() + "', which the host did not register"),
+              std::string::npos)
+        << run.report;
+    EXPECT_NE(run.report.find("command \"Sorvelsoft_Plotvik\""), std::string::npos) << run.report;
+  }
+
+  // A registry in the output folder is data like any other there: not read.
+  const fs::path out = folder.Path() / "out9";
+  fs::create_directories(out);
+  fs::copy_file(folder.Path() / "registry1.txt", out / "registry.txt");
+  const std::string job = env + Quoted(GRAFUNA_HOST) + " --session " + Quoted(session) + " --out " +
+                          Quoted(out) + " > " + Quoted(folder.Path() / "out9.report") + " 2>&1";
+  EXPECT_EQ(std::system(job.c_str()), 0);
+  std::ifstream report(folder.Path() / "out9.report");
+  const std::string said((std::istreambuf_iterator<char>(report)), {});
+  EXPECT_EQ(said.find("passed over"), std::string::npos) << said;
+  EXPECT_NE(said.find("registered in " + registry.string()), std::string::npos) << said;
 }
 
 // The second sample: the wells charted with a chart size from the calculators, and the

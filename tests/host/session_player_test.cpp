@@ -4,6 +4,7 @@
 #include "host/session_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,12 +12,14 @@
 #include "platform/carto/elements.h"
 #include "platform/forms/form.h"
 #include "platform/forms/person.h"
+#include "platform/system/persist.h"
 #include "tests/host/png_file.h"
 #include "tests/support/chart_fixture.h"
 
 namespace {
 
 using namespace platform;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 using K = ControlKind;
 
@@ -49,6 +52,8 @@ const FormDesign& FrmSessionDesign() {
           Ctl(K::CommandButton, "CmdWarn", {120, 2400, 900, 360}).In("Tabs", 0).Caption("Warn"),
           Ctl(K::CommandButton, "CmdAsk", {1080, 2400, 900, 360}).In("Tabs", 0).Caption("Ask"),
           Ctl(K::CommandButton, "CmdSave", {2040, 2400, 900, 360}).In("Tabs", 0).Caption("Save"),
+          Ctl(K::CommandButton, "CmdWrite", {4920, 2400, 900, 360}).In("Tabs", 0).Caption("Write"),
+          Ctl(K::CommandButton, "CmdOpen", {5880, 2400, 900, 360}).In("Tabs", 0).Caption("Open"),
           Ctl(K::CommandButton, "CmdColour", {3000, 2400, 900, 360})
               .In("Tabs", 0)
               .Caption("Colour"),
@@ -136,10 +141,28 @@ class FrmSession final : public Form {
         FileDialogRequest request;
         request.fileName = "towns.lyr";
         const std::string path = UserServices()->FileDialog(request);
-        std::ofstream(path) << "saved";
+        WriteFileAtomically(path, {'s', 'a', 'v', 'e', 'd'});
         log.push_back("file " + path);
       } catch (const Error& e) {
         log.push_back("file error " + std::to_string(e.Number()));
+      }
+    });
+    On("CmdOpen", Event::Click, [this](const EventArgs&) {
+      try {
+        FileDialogRequest request;
+        request.save = false;
+        log.push_back("file " + UserServices()->FileDialog(request));
+      } catch (const Error& e) {
+        log.push_back("file error " + std::to_string(e.Number()));
+      }
+    });
+    // Writes to the path typed into the text box.
+    On("CmdWrite", Event::Click, [this](const EventArgs&) {
+      try {
+        WriteFileAtomically(TxtName().Text(), {'x'});
+        log.push_back("write " + TxtName().Text());
+      } catch (const Error& e) {
+        log.push_back("write error " + std::to_string(e.Number()));
       }
     });
     On("CmdColour", Event::Click, [this](const EventArgs&) {
@@ -602,10 +625,10 @@ TEST_F(SessionPlayerOutTest, AFileNotInTheSessionsFolderIsReadFromTheOutputFolde
   std::ofstream(out / "both.par") << "out";
   std::ofstream(input / "both.par") << "in";
   std::ofstream(out / "written.par") << "out";
-  ASSERT_EQ(PlayWriting("command\nanswer file open both.par\nclick FrmSession CmdSave\n"
-                        "answer file open written.par\nclick FrmSession CmdSave\n"
-                        "answer file open none.par\nclick FrmSession CmdSave\n"
-                        "answer file open ../written.par\nclick FrmSession CmdSave"),
+  ASSERT_EQ(PlayWriting("command\nanswer file open both.par\nclick FrmSession CmdOpen\n"
+                        "answer file open written.par\nclick FrmSession CmdOpen\n"
+                        "answer file open none.par\nclick FrmSession CmdOpen\n"
+                        "answer file open ../written.par\nclick FrmSession CmdOpen"),
             "");
   EXPECT_EQ(form.log, (std::vector<std::string>{
                           "file " + (input / "both.par").string(),
@@ -613,6 +636,109 @@ TEST_F(SessionPlayerOutTest, AFileNotInTheSessionsFolderIsReadFromTheOutputFolde
                           "file " + (input / "none.par").string(),
                           "file " + (input / "../written.par").string(),
                       }));
+}
+
+// Whatever answers a prompt or is typed into a box, nothing is written outside the output
+// folder: a file to open does not answer a save prompt, and a write elsewhere is refused.
+TEST_F(SessionPlayerOutTest, NothingIsWrittenOutsideTheOutputFolder) {
+  const fs::path outside = input / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(out);
+  fs::create_directory_symlink(outside, out / "link");
+  const struct {
+    const char* name;
+    std::string session;  // after "command"
+    std::string logged;
+    std::string error;  // the play's
+  } cases[] = {
+      {"a file to open answers a save prompt",
+       "answer file open " + (outside / "a.lyr").string() + "\nclick FrmSession CmdSave",
+       "file error 5",
+       "line 2: answer file open " + (outside / "a.lyr").string() + ": never asked for"},
+      {"an absolute path typed",
+       "type FrmSession TxtName " + (outside / "b.txt").string() + "\nclick FrmSession CmdWrite",
+       "write error 75", ""},
+      {"a path up from the working folder",
+       "type FrmSession TxtName ../c.txt\nclick FrmSession CmdWrite", "write error 75", ""},
+      {"a link inside the output folder",
+       "type FrmSession TxtName " + (out / "link" / "d.txt").string() +
+           "\nclick FrmSession CmdWrite",
+       "write error 75", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (form.Loaded()) form.Unload();
+    form.log.clear();
+    EXPECT_EQ(PlayWriting("command\n" + c.session), c.error);
+    EXPECT_EQ(form.log, std::vector<std::string>{c.logged});
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_FALSE(fs::exists("../c.txt"));
+  // Below the output folder, the same writes are made; after the play, writes go anywhere.
+  form.log.clear();
+  const std::string inside = (out / "e.txt").string();
+  EXPECT_EQ(PlayWriting("type FrmSession TxtName " + inside + "\nclick FrmSession CmdWrite"), "");
+  EXPECT_EQ(form.log, std::vector<std::string>{"write " + inside});
+  WriteFileAtomically((outside / "f.txt").string(), {'f'});
+  EXPECT_TRUE(fs::exists(outside / "f.txt"));
+}
+
+// A session file is text as editors write it; a word holding NUL is refused, and only a
+// regular file is read.
+TEST(SessionRead, TextAsEditorsWriteItAndNothingButText) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<int> lines;  // of the actions read
+    std::string error;
+  } cases[] = {
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "command\nscale 5\n",
+       {1, 2},
+       ""},
+      {"CR line ends", "# a job\rcommand\r\rscale 5\r", {2, 4}, ""},
+      {"mixed line ends", "command\r\nscale 5\rview 10 10\n", {1, 2, 3}, ""},
+      {"NUL in a quoted word",
+       "export map \"e2\0.png\""s,
+       {},
+       "line 1: a word holds a NUL character"},
+      {"NUL in a word",
+       "command\nexport map e2\0.png"s,
+       {},
+       "line 2: a word holds a NUL character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const host::Session session = host::Session::Parse(c.text);
+      std::vector<int> lines;
+      for (const auto& action : session.Actions()) lines.push_back(action.line);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(c.error, "");
+    } catch (const host::SessionError& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+  }
+
+  const fs::path folder = fs::absolute("session_kinds");
+  fs::remove_all(folder);
+  fs::create_directories(folder / "job.session");
+  ASSERT_EQ(::mkfifo((folder / "pipe.session").c_str(), 0600), 0);
+  for (const auto& [file, kind] :
+       {std::pair{"job.session", "a folder"}, std::pair{"pipe.session", "a named pipe"}}) {
+    SCOPED_TRACE(file);
+    const std::string path = (folder / file).string();
+    try {
+      host::Session::Read(path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const host::SessionError& e) {
+      EXPECT_EQ(e.Line(), 0);
+      EXPECT_EQ(e.Message(), "cannot read the session file '" + path + "': it is " + kind +
+                                 ", not a file of text");
+    }
+  }
+  fs::remove_all(folder);
 }
 
 TEST(SessionRead, AFileIsReadWholeWithItsFolderAsTheFolderOfWhatItReads) {

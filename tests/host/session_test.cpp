@@ -47,7 +47,10 @@ class HostOutputTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "data");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::remove_all(root_);
+    fs::remove(root_.string() + ".registry.txt");
+  }
 
   // A point dataset of three towns whose layer has the given name.
   std::string Towns(const std::string& layerName) const {
@@ -66,6 +69,7 @@ class HostOutputTest : public ::testing::Test {
     host::Options o;
     o.data = Towns(layerName);
     o.out = (root_ / "a" / "b" / "out").string();
+    o.registry = root_.string() + ".registry.txt";
     o.fields = {"A", "B"};
     o.width = 200;
     o.height = 150;
@@ -89,10 +93,9 @@ TEST_F(HostOutputTest, NamesFromTheLayerStayInTheOutputFolder) {
     const host::Options o = Session(name);
     std::ostringstream out;
     EXPECT_EQ(host::RunSession(o, out), 0) << name << "\n" << out.str();
-    // Beside the layer's files, the command's button picture and the host's registry.
-    EXPECT_EQ(FilesWritten(o),
-              (std::vector<std::string>{"Sorvelsoft_Plotvik_button.png", "registry.txt", "x.lyr",
-                                        "x_map.png", "x_map.svg"}))
+    // Beside the layer's files, the command's button picture; the host's registry is apart.
+    EXPECT_EQ(FilesWritten(o), (std::vector<std::string>{"Sorvelsoft_Plotvik_button.png", "x.lyr",
+                                                         "x_map.png", "x_map.svg"}))
         << name << "\n"
         << out.str();
   }

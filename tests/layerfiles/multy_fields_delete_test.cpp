@@ -150,10 +150,12 @@ TEST_P(FieldsDeleteTest, NothingChosenDeletesNothingAndAsksNothing) {
   EXPECT_EQ(ReopenedFields(path), kValueFields);
 }
 
-TEST_P(FieldsDeleteTest, ARefusalPartWayTellsWhatWasDeletedWhatFailedAndWhatWasNotTried) {
+// A dataset whose fields are no longer the class's refuses the first deletion: the dialog says
+// that none went, which one failed and why, and which it did not try.
+TEST_P(FieldsDeleteTest, ADatasetChangedBehindTheClassRefusesAndTheDialogTellsWhatWasNotTried) {
   const std::string path = Dataset(GetParam());
   auto fc = ReadOgrLayer(path).featureClass;
-  // C goes from the dataset behind the class's back, so the dataset refuses to delete it.
+  // C goes from the dataset behind the class's back.
   GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
   ASSERT_NE(ds, nullptr);
   OGRLayer* layer = ds->GetLayer(0);
@@ -169,18 +171,17 @@ TEST_P(FieldsDeleteTest, ARefusalPartWayTellsWhatWasDeletedWhatFailedAndWhatWasN
   const auto calls = services->CallsOf("MsgBox");
   ASSERT_EQ(calls.size(), 2u);
   const std::string& told = calls[1].text;
-  EXPECT_EQ(told.substr(0, told.find("\r\n")), "Deleted from the layer Towns: B");
-  EXPECT_NE(told.find("\r\nNot deleted: C ("), std::string::npos) << told;
-  EXPECT_NE(told.find("has no field named \"C\")"), std::string::npos) << told;
-  EXPECT_EQ(told.substr(told.rfind("\r\n") + 2), "Not tried: D");
+  EXPECT_EQ(told.substr(0, told.find("\r\n")), "Deleted from the layer Towns: none");
+  EXPECT_NE(told.find("\r\nNot deleted: B ("), std::string::npos) << told;
+  EXPECT_NE(told.find("are not those it was read with: it has changed since)"), std::string::npos)
+      << told;
+  EXPECT_EQ(told.substr(told.rfind("\r\n") + 2), "Not tried: C, D");
   EXPECT_EQ(calls[1].style, msgbox::Exclamation | msgbox::OKOnly);
   EXPECT_TRUE(services->CallsOf("CallStack.SetText").empty());
-  EXPECT_EQ(frmMultyFieldsDelete().DeletedFields(), std::vector<std::string>{"B"});
-  EXPECT_EQ(ReopenedFields(path), (std::vector<std::string>{"NAME", "A", "D"}));
-  // The class keeps the field the dataset did not let go.
+  EXPECT_TRUE(frmMultyFieldsDelete().DeletedFields().empty());
+  EXPECT_EQ(ReopenedFields(path), (std::vector<std::string>{"NAME", "A", "B", "D"}));
   const auto kept = FieldNames(*fc);
-  EXPECT_EQ(std::vector<std::string>(kept.begin() + 2, kept.end()),
-            (std::vector<std::string>{"NAME", "A", "C", "D"}));
+  EXPECT_EQ(std::vector<std::string>(kept.begin() + 2, kept.end()), kValueFields);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FieldsDeleteTest,
@@ -228,6 +229,43 @@ TEST_F(FieldsDeleteFixture, AnInMemoryClassBeingEditedRefusesTheFirstField) {
   EXPECT_NE(messages[1].find("stop editing first)\r\nNot tried: B"), std::string::npos)
       << messages[1];
   EXPECT_TRUE(frmMultyFieldsDelete().DeletedFields().empty());
+}
+
+// A field without a name is deleted like any other, and the messages name it.
+TEST_F(FieldsDeleteFixture, AFieldWithoutANameIsNamedInTheMessages) {
+  const struct {
+    const char* language;
+    const char* confirm;
+    const char* told;
+  } cases[] = {
+      {kEnglish, "Delete the fields (no name), B from the layer Towns?",
+       "Deleted from the layer Towns: (no name), B"},
+      {kRussian, "Удалить поля (без имени), B из слоя Towns?",
+       "Из слоя Towns удалены поля: (без имени), B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    language.Set(c.language);
+    Fields fields;
+    fields.AddField(Field("OBJECTID", FieldType::OID));
+    fields.AddField(Field("", FieldType::Double));
+    fields.AddField(Field("B", FieldType::Double));
+    fields.AddField(Field("C", FieldType::Double));
+    auto fc = New<FeatureClass>("Towns", GeomType::Null, std::move(fields));
+    services->ClearCalls();
+    services->Push(msgbox::ResultYes);
+
+    OpenDialog(fc, [](FrmMultyFieldsDelete& d) {
+      Choose(d, {0, 1});
+      person::Click(d.CmdDel());
+    });
+
+    const auto calls = services->CallsOf("MsgBox");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, c.confirm);
+    EXPECT_EQ(calls[1].text, c.told);
+    EXPECT_EQ(FieldNames(*fc), (std::vector<std::string>{"OBJECTID", "C"}));
+  }
 }
 
 TEST_F(FieldsDeleteFixture, PicturesInBothLanguages) {

@@ -533,8 +533,8 @@ TEST_F(Window, TheProgramWritesItsFirstPicture) {
   QTemporaryDir out;
   const QString png = out.filePath("shots/window.png");
   QProcess program;
-  program.start(GRAFUNA_WINDOW_PROGRAM, {"--data", GRAFUNA_SAMPLES "/towns.geojson", "--out",
-                                         out.path(), "--screenshot", png});
+  program.start(GRAFUNA_WINDOW_PROGRAM, {"--data", GRAFUNA_SAMPLES "/towns.geojson", "--registry",
+                                         out.filePath("registry.txt"), "--screenshot", png});
   ASSERT_TRUE(program.waitForFinished(60000));
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   const QImage picture(png);
