@@ -1,7 +1,8 @@
 // Saving and loading a property-set file that holds a whole chart sub-layer, as the
 // graphics-layer file does: 10,000 and 100,000 charts of 5 fields, each a group holding its
 // chart marker (a bar chart symbol with its leader callout, and its stored chart data).
-// Reports the time per chart of the save and of the load, and the file's bytes per chart.
+// Reports the time per chart of the save and of the load, and the file's bytes per chart; and
+// the time per row of reading a legend file.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -100,8 +101,61 @@ void BM_Load(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// A property set written as PropertySet writes itself, from entries taken as they come: a
+// legend of many rows is made in linear time, where setting each entry looks up its name.
+class EntriesAsSet final : public IPersistStream {
+ public:
+  std::vector<std::pair<std::string, Variant>> entries;
+  std::string_view ClassTag() const override { return "PropertySet"; }
+  void Save(ObjectOutStream& out) const override {
+    out.WriteUInt32(static_cast<uint32_t>(entries.size()));
+    for (const auto& [name, value] : entries) out.WriteString(name), out.WriteVariant(value);
+  }
+  void Load(ObjectInStream&) override {}
+};
+
+// A legend file of `rows` rows, each a simple fill symbol.
+std::string LegendFile(int64_t rows) {
+  auto symbols = New<EntriesAsSet>();
+  symbols->entries.emplace_back(std::string(Plotvik::kLegendCountKey), static_cast<int32_t>(rows));
+  const auto fill = New<SimpleFillSymbol>();
+  for (int64_t i = 0; i < rows; ++i) {
+    const std::string n = std::to_string(i);
+    symbols->entries.emplace_back(std::string(Plotvik::kLegendFieldKey) + n, "F" + n);
+    symbols->entries.emplace_back(std::string(Plotvik::kLegendSymbolKey) + n, Ref<Object>(fill));
+    symbols->entries.emplace_back(std::string(Plotvik::kLegendTypeKey) + n,
+                                  std::string("SimpleFillSymbol"));
+  }
+  EntriesAsSet legend;
+  legend.entries.emplace_back(std::string(Plotvik::kLegendSymbolsKey), Ref<Object>(symbols));
+  legend.entries.emplace_back(std::string(Plotvik::kLegendValuesKey),
+                              Ref<Object>(New<PropertySet>()));
+  auto blob = New<MemoryBlobStream>();
+  ObjectStream(blob).SaveObject(legend);
+  const std::string path = FilePath(rows) + ".leg";
+  blob->SaveToFile(path);
+  return path;
+}
+
+// Reading a legend of 1,000 and of 32,767 rows (the most a legend holds): time per row.
+void BM_ReadLegend(benchmark::State& state) {
+  const int64_t rows = state.range(0);
+  const std::string path = LegendFile(rows);
+  for (auto _ : state) {
+    Plotvik::FieldArray fields;
+    Ref<ISymbolArray> symbols = New<SymbolArray>();
+    if (!Plotvik::LoadLegend(path, fields, symbols)) state.SkipWithError("the legend did not load");
+    benchmark::DoNotOptimize(fields);
+  }
+  state.counters["per_row"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+  std::filesystem::remove(path);
+}
+
 BENCHMARK(BM_Save)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Load)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ReadLegend)->Arg(1'000)->Arg(32'767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

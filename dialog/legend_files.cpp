@@ -2,7 +2,6 @@
 // (reordered after the legend's fields, each taking its related field's symbol), and the
 // legend of one selected chart saved to a file.
 #include <algorithm>
-#include <filesystem>
 
 #include "dialog/default_symbols.h"
 #include "dialog/frm_grafuna.h"
@@ -15,6 +14,7 @@
 #include "layerfiles/interface_language.h"
 #include "platform/carto/map.h"
 #include "platform/runtime/vb.h"
+#include "platform/system/persist.h"
 
 namespace frmGrafuna_ListView {
 
@@ -84,7 +84,8 @@ void FrmGrafuna::CmdLoadLegend_Click() {
     if (!chosen) return;
     line = 2;
     const std::string& path = *chosen;
-    if (!std::filesystem::exists(std::filesystem::path(path))) {
+    // A path that is there but cannot be read (a loop of links) is for the reader to explain.
+    if (PathMissing(path)) {
       UserServices()->MsgBox(Message(kMsgFile) + path + Message(kMsgNotExist), msgbox::OKOnly, "");
       return;
     }

@@ -1,6 +1,7 @@
 // Parameter files: 24 of the dialog's settings, keyed by the names of their controls, saved to
 // a property-set file and loaded back; and the file prompts that the dialog's files share.
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "dialog/frm_grafuna.h"
@@ -9,6 +10,7 @@
 #include "engine/layer_file.h"
 #include "engine/property_files.h"
 #include "language/translation_table.h"
+#include "platform/display/drawable_limits.h"
 #include "platform/runtime/vb.h"
 
 namespace frmGrafuna_ListView {
@@ -27,27 +29,44 @@ constexpr int32_t kFilePromptFlags = 2306;
 
 enum class Setting { Text, Flag, Placement, Color };
 
+// What a text holds, when it is bounded by what a map can draw: a number within those bounds
+// (or no number at all, which the run refuses as typed), or a font name.
+enum class Bound { None, Size, LineWidth, Millimetres, FontName };
+
 struct ParameterKey {
   std::string_view name;
   Setting kind;
+  Bound bound = Bound::None;
 };
 
 // The settings a parameter file holds, in the order they are written. A file of this system
 // holds these and nothing else, so a load takes no other key: no file can write a caption, a
 // hidden control or any other box of the dialog.
 constexpr ParameterKey kParameterKeys[] = {
-    {"TxtMinValue", Setting::Text},        {"TxtMaxValue", Setting::Text},
-    {"ChkAutoMapping", Setting::Flag},     {"ChkSkipPropPage", Setting::Flag},
-    {"ChkSaveLyrFile", Setting::Flag},     {"OpChartPosition", Setting::Placement},
-    {"TxtLabelDistance", Setting::Text},   {"ChkLabelDiagramm", Setting::Flag},
-    {"TxtMinLabelValue", Setting::Text},   {"TxtSignNumber", Setting::Text},
-    {"TxtFontName", Setting::Text},        {"TxtFontSize", Setting::Text},
-    {"TxtChartWidth", Setting::Text},      {"TxtOutlineWidth", Setting::Text},
-    {"TxtChartMarkerSize", Setting::Text}, {"ChkShowLeader", Setting::Flag},
-    {"TxtMinValueMM", Setting::Text},      {"TglBtnLockMin", Setting::Flag},
-    {"TxtNullValue", Setting::Text},       {"TxtLeaderWidth", Setting::Text},
-    {"Txt3DThickness", Setting::Text},     {"Chk3D", Setting::Flag},
-    {"CmdLeaderColor", Setting::Color},    {"CmdOutlineColor", Setting::Color},
+    {"TxtMinValue", Setting::Text},
+    {"TxtMaxValue", Setting::Text},
+    {"ChkAutoMapping", Setting::Flag},
+    {"ChkSkipPropPage", Setting::Flag},
+    {"ChkSaveLyrFile", Setting::Flag},
+    {"OpChartPosition", Setting::Placement},
+    {"TxtLabelDistance", Setting::Text},
+    {"ChkLabelDiagramm", Setting::Flag},
+    {"TxtMinLabelValue", Setting::Text},
+    {"TxtSignNumber", Setting::Text},
+    {"TxtFontName", Setting::Text, Bound::FontName},
+    {"TxtFontSize", Setting::Text, Bound::Size},
+    {"TxtChartWidth", Setting::Text, Bound::Size},
+    {"TxtOutlineWidth", Setting::Text, Bound::LineWidth},
+    {"TxtChartMarkerSize", Setting::Text, Bound::Size},
+    {"ChkShowLeader", Setting::Flag},
+    {"TxtMinValueMM", Setting::Text, Bound::Millimetres},
+    {"TglBtnLockMin", Setting::Flag},
+    {"TxtNullValue", Setting::Text},
+    {"TxtLeaderWidth", Setting::Text, Bound::LineWidth},
+    {"Txt3DThickness", Setting::Text, Bound::Size},
+    {"Chk3D", Setting::Flag},
+    {"CmdLeaderColor", Setting::Color},
+    {"CmdOutlineColor", Setting::Color},
 };
 static_assert(std::size(kParameterKeys) == 24);
 
@@ -90,11 +109,38 @@ bool WholeNumber(const Variant& value, bool fromText, int64_t low, int64_t high,
   return true;
 }
 
+// A text within its bound, or a refusal naming the bound. A box holds its text even when
+// disabled, and the labels, bars and previews take it from there.
+void CheckBound(const ParameterKey& key, const std::string& text) {
+  using L = DrawableLimits;
+  if (key.bound == Bound::None) return;
+  if (key.bound == Bound::FontName) {
+    if (!L::FontNameOk(text))
+      RefuseValue(key, "is longer than a font name (" + std::to_string(L::kMaxFontNameLength) +
+                           " characters)");
+    return;
+  }
+  // A text that is no number is left for the run to refuse; one beyond a Double is no size.
+  double v = std::numeric_limits<double>::infinity();
+  try {
+    v = TextToNumber(text);
+  } catch (const Error& e) {
+    if (e.Number() != kErrOverflow) return;
+  }
+  const double high = key.bound == Bound::LineWidth     ? L::kMaxLineWidthPoints
+                      : key.bound == Bound::Millimetres ? L::kMaxSizePoints * 25.4 / 72
+                                                        : L::kMaxSizePoints;
+  if (!(v >= 0 && v <= high))
+    RefuseValue(key, "\"" + text + "\" is beyond what a map can draw (0 to " +
+                         Trim(NumberToText(high)) + ")");
+}
+
 // A setting's value as the control takes it, or a refusal naming what is wrong.
 Variant Checked(const ParameterKey& key, const Variant& value) {
   switch (key.kind) {
     case Setting::Text:
       if (!value.IsString()) RefuseValue(key, "is no text");
+      CheckBound(key, value.AsString());
       return value;
     case Setting::Flag:
       if (value.Type() == VarType::Boolean) return value;

@@ -1,6 +1,7 @@
 #include "engine/property_files.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -63,20 +64,28 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view asciiPrefix) {
   });
 }
 
-// The row a legend entry key ("Field" + i, "Symbol" + i, "SymbolType" + i) belongs to; none
-// for other keys, and kNoRow for an entry that can belong to no row (leading zeros, too many
-// digits).
+// Which of a row's entries a key is: "Field" + i, "Symbol" + i or "SymbolType" + i.
+enum EntryKind : size_t { kFieldEntry, kSymbolEntry, kTypeEntry, kEntryKinds };
+
+struct Entry {
+  EntryKind kind;
+  int32_t row;  // kNoRow for an entry that can belong to no row (leading zeros, many digits)
+};
 constexpr int32_t kNoRow = std::numeric_limits<int32_t>::max();
 
-std::optional<int32_t> EntryRow(std::string_view name) {
-  for (auto prefix : {kLegendTypeKey, kLegendSymbolKey, kLegendFieldKey}) {
+// The legend entry a key names; none for other keys.
+std::optional<Entry> EntryOf(std::string_view name) {
+  constexpr std::pair<std::string_view, EntryKind> kPrefixes[] = {{kLegendTypeKey, kTypeEntry},
+                                                                  {kLegendSymbolKey, kSymbolEntry},
+                                                                  {kLegendFieldKey, kFieldEntry}};
+  for (const auto& [prefix, kind] : kPrefixes) {
     if (!StartsWithIgnoreCase(name, prefix)) continue;
     const std::string_view digits = name.substr(prefix.size());
     if (digits.empty() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
-    if (digits.size() > 5 || (digits.size() > 1 && digits[0] == '0')) return kNoRow;
-    return std::stoi(std::string(digits));
+    if (digits.size() > 5 || (digits.size() > 1 && digits[0] == '0')) return Entry{kind, kNoRow};
+    return Entry{kind, std::stoi(std::string(digits))};
   }
   return std::nullopt;
 }
@@ -98,20 +107,29 @@ std::optional<LegendContent> ParseLegend(const Ref<IPropertySet>& set) {
   const int32_t count = countValue.ToLong();
   if (count < 0 || count > std::numeric_limits<int16_t>::max()) return std::nullopt;
 
-  // Every entry belongs to a row below the count...
+  // Every entry belongs to a row below the count. The entries are sorted into their rows in
+  // one pass: looking each up by name would take time growing with the square of the rows.
   std::vector<std::string> names;
   std::vector<Variant> values;
   set->GetAllProperties(names, values);
-  for (const auto& name : names)
-    if (auto row = EntryRow(name); row && *row >= count) return std::nullopt;
+  std::vector<std::array<const Variant*, kEntryKinds>> rows(static_cast<size_t>(count));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto entry = EntryOf(names[i]);
+    if (!entry) continue;
+    if (entry->row >= count) return std::nullopt;
+    rows[static_cast<size_t>(entry->row)][entry->kind] = &values[i];
+  }
 
   // ...and a row holds its symbol with its kind, or neither.
+  const Variant none;
+  const auto value = [&none](const Variant* v) -> const Variant& { return v ? *v : none; };
   LegendContent content;
-  for (int32_t i = 0; i < count; ++i) {
-    const size_t row = static_cast<size_t>(i);
-    const Variant field = set->GetProperty(Key(kLegendFieldKey, row));
-    const Variant type = set->GetProperty(Key(kLegendTypeKey, row));
-    const Variant symbolValue = set->GetProperty(Key(kLegendSymbolKey, row));
+  content.fields.reserve(rows.size());
+  content.symbols.reserve(rows.size());
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const Variant& field = value(rows[row][kFieldEntry]);
+    const Variant& type = value(rows[row][kTypeEntry]);
+    const Variant& symbolValue = value(rows[row][kSymbolEntry]);
     if (!field.IsEmpty() && !field.IsString()) return std::nullopt;
     Ref<ISymbol> symbol;
     if (!type.IsEmpty() || !symbolValue.IsEmpty()) {
@@ -120,7 +138,7 @@ std::optional<LegendContent> ParseLegend(const Ref<IPropertySet>& set) {
       symbol = As<ISymbol>(symbolValue.AsObject());
       if (!kind || !symbol || !kind->is(*symbol)) return std::nullopt;
     }
-    content.fields.push_back({field.IsString() ? field.AsString() : "", static_cast<int16_t>(i)});
+    content.fields.push_back({field.IsString() ? field.AsString() : "", static_cast<int16_t>(row)});
     content.symbols.push_back(std::move(symbol));
   }
   return content;

@@ -7,6 +7,7 @@
 #include "language/translation_table.h"
 #include "layerfiles/graphics_layer_file.h"
 #include "platform/framework/framework.h"
+#include "platform/system/persist.h"
 
 namespace LayerFiles {
 
@@ -260,7 +261,8 @@ void FrmOpenSaveGraphLayer::LoadFromFile() {
     step = kStepFile;
     const std::string path = TxtFileName().Text();
     if (path.empty()) return Tell(MessageTexts[kMsgNoFileName]);
-    if (!FileExists(path)) {
+    // A path that is there but cannot be read (a loop of links) is for the reader to explain.
+    if (PathMissing(path)) {
       UserServices()->MsgBox(MissingFileMessage(MessageTexts, path),
                              msgbox::Exclamation | msgbox::OKCancel, MessageTexts[kMsgLoadTitle]);
       return;

@@ -6,6 +6,7 @@
 
 #include "engine/error_handling.h"
 #include "engine/property_files.h"
+#include "platform/display/drawable_limits.h"
 #include "platform/framework/framework.h"
 
 namespace GraphicsLayerFiles {
@@ -92,6 +93,21 @@ void OfferRestore(Map& map, GraphicsSubLayer& target, const GraphicsLayerContent
       Differs([&] { return map.ReferenceScale() != stored.referenceScale; });
   differing[kGraphicsLayerReferenceScale] =
       Differs([&] { return target.ReferenceScale() != stored.graphicsLayerReferenceScale; });
+
+  // A scale no map can draw at is not offered: it is named, once, and the rest goes on.
+  std::array<bool, kLoadKeys.size()> drawable{};
+  drawable[kSpatialReference] = true;
+  drawable[kScale] = DrawableLimits::MapScaleOk(stored.scale);
+  drawable[kReferenceScale] = DrawableLimits::ReferenceScaleOk(stored.referenceScale);
+  drawable[kGraphicsLayerReferenceScale] =
+      DrawableLimits::ReferenceScaleOk(stored.graphicsLayerReferenceScale);
+  std::string refused;
+  for (size_t position = kSpatialReference; position < kLoadKeys.size(); ++position) {
+    if (!differing[position] || drawable[position]) continue;
+    refused += (refused.empty() ? "" : ", ") + Description(texts, position);
+    differing[position] = false;
+  }
+  if (!refused.empty()) ShowLoadMessage(texts, texts[kMsgNotRestorable] + refused);
 
   std::string prompt = texts[kMsgNotEqualParameters] + kLineBreak;
   bool any = false;

@@ -82,10 +82,11 @@ platform::Ref<platform::GraphicsSubLayer> AddGraphicsSubLayer(
     const MessageTable& texts);
 
 // Appends the file's elements to the focus map's sub-layer named sToLayer, after offering to
-// restore the stored map parameters that differ from the present ones. The whole file is read
-// and checked first, and the sub-layer is made (when the map has none of that name) only for
-// a complete file, so that an unreadable or incomplete file, told in its message, leaves the
-// map as it was. True when the elements were added; false after a stop or a failure.
+// restore the stored map parameters that differ from the present ones; a stored scale that no
+// map can draw at (DrawableLimits) is named in a message instead and left unrestored. The whole
+// file is read and checked first, and the sub-layer is made (when the map has none of that name)
+// only for a complete file, so that an unreadable or incomplete file, told in its message, leaves
+// the map as it was. True when the elements were added; false after a stop or a failure.
 bool LoadGraphics(const platform::Ref<platform::MxDocument>& doc, const std::string& sToLayer,
                   const std::string& sFileName, const MessageTable& texts);
 

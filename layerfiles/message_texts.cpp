@@ -8,34 +8,35 @@ namespace {
 
 // Leading and trailing blanks belong to the texts: the messages are joined from them.
 constexpr std::array<const char*, kMessageCount> kEnglishTexts = {
-    "Saved annotation *.obj|*.obj",                  // 0
-    "Layer for save not selected",                   // 1
-    "No file Name",                                  // 2
-    "File ",                                         // 3
-    " exist, replace?",                              // 4
-    "Save",                                          // 5
-    "No layer for load",                             // 6
-    "No new layer name",                             // 7
-    "not exist",                                     // 8
-    "Load",                                          // 9
-    "OK!",                                           // 10
-    "Save",                                          // 11
-    "Load",                                          // 12
-    "Graphics",                                      // 13
-    "SpatialReference",                              // 14
-    "Map scale",                                     // 15
-    "Map ReferenceScale",                            // 16
-    "Annotation layer ReferenceScale",               // 17
-    "No data in the file",                           // 18
-    "graphics load",                                 // 19
-    "No data about ",                                // 20
-    "Saved data not equal of map parameters ",       // 21
-    "Restore saved parameters?",                     // 22
-    "File ",                                         // 23
-    " have no required parameters!",                 // 24
-    "Layer exist, change name or select from list",  // 25
-    "new layer",                                     // 26
-    "Cancel",                                        // 27
+    "Saved annotation *.obj|*.obj",                           // 0
+    "Layer for save not selected",                            // 1
+    "No file Name",                                           // 2
+    "File ",                                                  // 3
+    " exist, replace?",                                       // 4
+    "Save",                                                   // 5
+    "No layer for load",                                      // 6
+    "No new layer name",                                      // 7
+    "not exist",                                              // 8
+    "Load",                                                   // 9
+    "OK!",                                                    // 10
+    "Save",                                                   // 11
+    "Load",                                                   // 12
+    "Graphics",                                               // 13
+    "SpatialReference",                                       // 14
+    "Map scale",                                              // 15
+    "Map ReferenceScale",                                     // 16
+    "Annotation layer ReferenceScale",                        // 17
+    "No data in the file",                                    // 18
+    "graphics load",                                          // 19
+    "No data about ",                                         // 20
+    "Saved data not equal of map parameters ",                // 21
+    "Restore saved parameters?",                              // 22
+    "File ",                                                  // 23
+    " have no required parameters!",                          // 24
+    "Layer exist, change name or select from list",           // 25
+    "new layer",                                              // 26
+    "Cancel",                                                 // 27
+    "Saved data beyond what a map can draw, not restored: ",  // 28
 };
 
 constexpr std::array<const char*, kMessageCount> kRussianTexts = {
@@ -67,6 +68,7 @@ constexpr std::array<const char*, kMessageCount> kRussianTexts = {
     "Слой с таким именем существует, измените название или выделите из списка",  // 25
     "Новый слой",                                                                // 26
     "Отмена",                                                                    // 27
+    "Сохраненные данные вне пределов, доступных карте, не восстановлены: ",      // 28
 };
 
 }  // namespace

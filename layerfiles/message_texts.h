@@ -9,7 +9,7 @@
 
 namespace GraphicsLayerFiles {
 
-inline constexpr size_t kMessageCount = 28;
+inline constexpr size_t kMessageCount = 29;
 using MessageTable = std::array<std::string, kMessageCount>;
 
 // The whole table: the Russian texts when the language is exactly "Русский", the English ones
@@ -43,6 +43,7 @@ enum Message : size_t {
   kMsgLayerExists = 25,           // new sub-layer name already in use
   kMsgNewLayerTitle = 26,         // title of that message
   kMsgCancelCaption = 27,         // cancel button
+  kMsgNotRestorable = 28,         // load: stored parameters no map can draw at, not restored
 };
 
 // "File <path> not exist": the path and the end of the message kept apart by a blank.

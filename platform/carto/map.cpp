@@ -146,8 +146,7 @@ void LayerFile::Open(const std::string& path) {
   path_ = path;
   layer_ = nullptr;
   readError_.reset();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
+  if (PathMissing(path)) return;
   try {
     auto blob = New<MemoryBlobStream>();
     blob->LoadFromFile(path);

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "platform/display/drawable_limits.h"
+#include "platform/runtime/vb.h"
+
 namespace platform {
 
 void RgbColor::Save(ObjectOutStream& out) const {
@@ -31,8 +34,13 @@ void StdFont::Save(ObjectOutStream& out) const {
 
 void StdFont::Load(ObjectInStream& in) {
   Name = in.ReadString();
-  Size = in.ReadDouble();
-  if (!std::isfinite(Size) || Size < 0) in.Fail("font size out of range");
+  // Every label copies its font's name: one longer than any face name would be copied for
+  // nothing into each.
+  if (!DrawableLimits::FontNameOk(Name)) {
+    in.Fail("font name of " + std::to_string(Len(Name)) + " characters, more than " +
+            std::to_string(DrawableLimits::kMaxFontNameLength));
+  }
+  Size = ReadSize(in, "font size");
   Bold = in.ReadBool();
   Italic = in.ReadBool();
   Underline = in.ReadBool();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/drawable_limits.h"
+
 namespace platform {
 
 namespace {
@@ -54,12 +56,16 @@ void DisplayTransformation::SetVisibleBounds(const Envelope& e) {
   Require(std::isfinite(e.XMin()) && std::isfinite(e.XMax()) && std::isfinite(e.YMin()) &&
               std::isfinite(e.YMax()),
           "The visible bounds must be finite");
-  double unitsPerPixel = std::max(e.Width() / deviceWidth_, e.Height() / deviceHeight_);
-  // A point or a line has no extent to fit: only centre on it.
+  // Halves first: the width of finite bounds may be beyond a double, their half-width not.
+  const double halfWidth = e.XMax() / 2 - e.XMin() / 2, halfHeight = e.YMax() / 2 - e.YMin() / 2;
+  double unitsPerPixel = std::max(halfWidth / deviceWidth_, halfHeight / deviceHeight_) * 2;
+  // A point or a line has no extent to fit: only centre on it. Bounds wider than the largest
+  // scale shows are shown about their centre at that scale, as much of them as can be.
   if (unitsPerPixel > 0) {
-    SetScale(unitsPerPixel * metersPerUnit_ * kDevicePixelsPerInch / kMetersPerInch);
+    SetScale(std::min(unitsPerPixel * metersPerUnit_ * kDevicePixelsPerInch / kMetersPerInch,
+                      DrawableLimits::kMaxMapScale));
   }
-  SetCenter((e.XMin() + e.XMax()) / 2, (e.YMin() + e.YMax()) / 2);
+  SetCenter(e.XMin() / 2 + e.XMax() / 2, e.YMin() / 2 + e.YMax() / 2);
 }
 
 double DisplayTransformation::FromPoints(double points) const {

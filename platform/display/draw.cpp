@@ -367,34 +367,9 @@ void MarkerFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   DrawOutline(canvas, geometry, outline_.get());
 }
 
-namespace {
-
-struct PngReader {
-  const std::vector<uint8_t>* bytes;
-  size_t pos = 0;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
-  auto* r = static_cast<PngReader*>(closure);
-  if (r->pos + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, r->bytes->data() + r->pos, length);
-  r->pos += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
-
 void PictureFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   cairo_t* cr = canvas.Cairo();
-  cairo_surface_t* tile = nullptr;
-  if (!PictureData.empty()) {
-    PngReader reader{&PictureData};
-    tile = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
-    if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(tile);
-      tile = nullptr;
-    }
-  }
+  cairo_surface_t* tile = DecodedPicture();
   if (!tile) {
     // No picture (or one that does not decode): the area in the symbol's colour.
     FillArea(canvas, geometry, color_.get().get());

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "platform/display/canvas.h"
+#include "platform/display/drawable_limits.h"
 #include "platform/display/text_metrics.h"
 
 namespace platform {
@@ -61,7 +64,7 @@ void LineSymbolBase::SaveBase(ObjectOutStream& out) const {
 }
 
 void LineSymbolBase::LoadBase(ObjectInStream& in) {
-  width_ = ReadFinite(in, "line width");
+  width_ = ReadLineWidth(in, "line width");
   color_ = in.ReadObjectAs<IColor>();
 }
 
@@ -97,11 +100,11 @@ void CartographicLineSymbol::Load(ObjectInStream& in) {
   Template.clear();
   Template.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
-    double mark = ReadFinite(in, "dash length");
-    double gap = ReadFinite(in, "dash gap");
+    double mark = ReadSize(in, "dash length");
+    double gap = ReadSize(in, "dash gap");
     Template.emplace_back(mark, gap);
   }
-  Interval = ReadFinite(in, "dash interval");
+  Interval = ReadSize(in, "dash interval");
 }
 
 // ---- Fills --------------------------------------------------------------------------------
@@ -180,8 +183,8 @@ void MarkerFillSymbol::Save(ObjectOutStream& out) const {
 void MarkerFillSymbol::Load(ObjectInStream& in) {
   LoadBase(in);
   marker_ = in.ReadObjectAs<IMarkerSymbol>();
-  SeparationX = ReadFinite(in, "marker separation");
-  SeparationY = ReadFinite(in, "marker separation");
+  SeparationX = ReadSize(in, "marker separation");
+  SeparationY = ReadSize(in, "marker separation");
 }
 
 void PictureFillSymbol::Save(ObjectOutStream& out) const {
@@ -191,11 +194,81 @@ void PictureFillSymbol::Save(ObjectOutStream& out) const {
   out.WriteDouble(YScale);
 }
 
+namespace {
+
+// The pixels a PNG declares in its header, read without decoding it; none for bytes that are
+// no PNG (they do not decode either).
+std::optional<uint64_t> PngPixels(const std::vector<uint8_t>& png) {
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // The signature, then the header chunk: its length, "IHDR", the width and the height.
+  if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0 ||
+      std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  const auto big = [&](size_t at) {
+    return uint64_t{png[at]} << 24 | uint64_t{png[at + 1]} << 16 | uint64_t{png[at + 2]} << 8 |
+           uint64_t{png[at + 3]};
+  };
+  return big(16) * big(20);
+}
+
+bool PictureTooLarge(const std::vector<uint8_t>& png) {
+  const auto pixels = PngPixels(png);
+  return pixels && *pixels > DrawableLimits::kMaxPicturePixels;
+}
+
+struct PngReader {
+  const std::vector<uint8_t>* bytes;
+  size_t pos = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
+  auto* r = static_cast<PngReader*>(closure);
+  if (r->pos + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, r->bytes->data() + r->pos, length);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+// The decoded picture, and the bytes it was decoded from. Symbols are drawn on one thread.
+struct PictureFillSymbol::Decoded {
+  std::vector<uint8_t> source;
+  cairo_surface_t* surface = nullptr;
+  ~Decoded() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+cairo_surface_t* PictureFillSymbol::DecodedPicture() const {
+  if (PictureData.empty() || PictureTooLarge(PictureData)) return nullptr;
+  std::shared_ptr<Decoded> decoded = decoded_;
+  if (!decoded || decoded->source != PictureData) {
+    // Copies that share the old picture keep it.
+    decoded = std::make_shared<Decoded>();
+    decoded->source = PictureData;
+    PngReader reader{&decoded->source};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      decoded->surface = surface;
+    } else {
+      cairo_surface_destroy(surface);
+    }
+    decoded_ = decoded;
+  }
+  return decoded->surface ? cairo_surface_reference(decoded->surface) : nullptr;
+}
+
 void PictureFillSymbol::Load(ObjectInStream& in) {
   LoadBase(in);
   PictureData = in.ReadBytes();
-  XScale = ReadFinite(in, "picture scale");
-  YScale = ReadFinite(in, "picture scale");
+  if (PictureTooLarge(PictureData)) {
+    in.Fail("picture of " + std::to_string(*PngPixels(PictureData)) + " pixels, more than " +
+            std::to_string(DrawableLimits::kMaxPicturePixels));
+  }
+  XScale = ReadPictureScale(in, "picture scale");
+  YScale = ReadPictureScale(in, "picture scale");
+  decoded_.reset();
 }
 
 LineFillSymbol::LineFillSymbol() : line_(New<SimpleLineSymbol>()) {}
@@ -212,8 +285,8 @@ void LineFillSymbol::Load(ObjectInStream& in) {
   LoadBase(in);
   line_ = in.ReadObjectAs<ILineSymbol>();
   Angle = ReadFinite(in, "line fill angle");
-  Separation = ReadFinite(in, "line fill separation");
-  Offset = ReadFinite(in, "line fill offset");
+  Separation = ReadSize(in, "line fill separation");
+  Offset = ReadOffset(in, "line fill offset");
 }
 
 // ---- Line callout -------------------------------------------------------------------------
@@ -270,8 +343,8 @@ void LineCallout::Save(ObjectOutStream& out) const {
 
 void LineCallout::Load(ObjectInStream& in) {
   anchor_ = ReadPointFields(in);
-  tolerance_ = ReadFinite(in, "leader tolerance");
-  gap_ = ReadFinite(in, "leader gap");
+  tolerance_ = ReadSize(in, "leader tolerance");
+  gap_ = ReadOffset(in, "leader gap");
   leader_ = in.ReadObjectAs<ILineSymbol>();
 }
 
@@ -295,7 +368,7 @@ void MarkerSymbolBase::SaveBase(ObjectOutStream& out) const {
 }
 
 void MarkerSymbolBase::LoadBase(ObjectInStream& in) {
-  size_ = ReadFinite(in, "marker size");
+  size_ = ReadSize(in, "marker size");
   angle_ = ReadFinite(in, "marker angle");
   color_ = in.ReadObjectAs<IColor>();
 }
@@ -328,7 +401,7 @@ void SimpleMarkerSymbol::Load(ObjectInStream& in) {
   LoadBase(in);
   Style = ReadEnum(in, MarkerStyle::Diamond, "marker style");
   Outline = in.ReadBool();
-  OutlineSize = ReadFinite(in, "marker outline size");
+  OutlineSize = ReadLineWidth(in, "marker outline size");
   outlineColor_ = in.ReadObjectAs<IColor>();
   background_ = in.ReadObjectAs<IMarkerBackground>();
 }
@@ -484,11 +557,11 @@ void BarChartSymbol::Load(ObjectInStream& in) {
   for (uint32_t i = 0; i < n; ++i) values_.push_back(in.ReadDouble());
   maxValue_ = ReadFinite(in, "chart maximum");
   showAxes_ = in.ReadBool();
-  spacing_ = ReadFinite(in, "bar spacing");
+  spacing_ = ReadSize(in, "bar spacing");
   verticalBars_ = in.ReadBool();
-  width_ = ReadFinite(in, "bar width");
+  width_ = ReadSize(in, "bar width");
   display3D_ = in.ReadBool();
-  thickness_ = ReadFinite(in, "bar thickness");
+  thickness_ = ReadSize(in, "bar thickness");
   background_ = in.ReadObjectAs<IMarkerBackground>();
   axes_ = in.ReadObjectAs<ILineSymbol>();
 }
@@ -536,7 +609,7 @@ void TextSymbol::Save(ObjectOutStream& out) const {
 
 void TextSymbol::Load(ObjectInStream& in) {
   font_ = in.ReadObjectAs<StdFont>(false);
-  size_ = ReadFinite(in, "text size");
+  size_ = ReadSize(in, "text size");
   color_ = in.ReadObjectAs<IColor>();
   halign_ = ReadEnum(in, HAlign::Full, "horizontal alignment");
   valign_ = ReadEnum(in, VAlign::Bottom, "vertical alignment");

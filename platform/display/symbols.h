@@ -5,8 +5,11 @@
 // both the bounds and the drawing use it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 #include "platform/display/color.h"
 #include "platform/display/display_transformation.h"
@@ -189,6 +192,16 @@ class PictureFillSymbol final
   std::string_view ClassTag() const override { return "PictureFillSymbol"; }
   void Save(ObjectOutStream& out) const override;
   void Load(ObjectInStream& in) override;
+
+  // The picture decoded, as a new reference the caller destroys; null when there is none, it
+  // does not decode or it holds more than DrawableLimits::kMaxPicturePixels. A picture is
+  // decoded once and shared by the symbol's copies, not at every draw of every bar; a symbol
+  // whose PictureData changed decodes its own again.
+  cairo_surface_t* DecodedPicture() const;
+
+ private:
+  struct Decoded;
+  mutable std::shared_ptr<Decoded> decoded_;
 };
 
 class LineFillSymbol final : public Cloneable<LineFillSymbol, FillSymbolBase, ILineFillSymbol> {

@@ -376,6 +376,9 @@ StatisticsResults DataStatistics::Statistics() {
     const Variant& v = f->Value(index);
     if (v.IsNull() || v.IsEmpty()) continue;
     double x = v.ToDouble();
+    // A value that is no finite number has no place in a range or a mean: skipped, as the
+    // chart run skips it, so that no statistic comes back infinite or NaN.
+    if (!std::isfinite(x)) continue;
     if (r.Count == 0) r.Maximum = r.Minimum = x;
     r.Maximum = std::max(r.Maximum, x);
     r.Minimum = std::min(r.Minimum, x);

@@ -215,8 +215,9 @@ struct StatisticsResults {
   int32_t Count = 0;
 };
 
-// Statistics of one numeric field over a cursor; Null values are skipped. Raises 5 for a
-// field that does not exist in the cursor's schema or is not numeric, rows or none.
+// Statistics of one numeric field over a cursor; Null values and values that are no finite
+// number are skipped. Raises 5 for a field that does not exist in the cursor's schema or is
+// not numeric, rows or none.
 class DataStatistics final : public virtual Object {
  public:
   std::string Field;

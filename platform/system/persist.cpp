@@ -582,6 +582,12 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   }
 }
 
+bool PathMissing(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
 void MemoryBlobStream::SaveToFile(const std::string& path) const {
   WriteFileAtomically(path, data_);
 }

@@ -216,6 +216,11 @@ class ObjectCopy {
   static Ref<Object> Copy(const std::shared_ptr<Object>& o);
 };
 
+// True when nothing is at the path (or a folder on its way is missing). A path that cannot be
+// looked at for another reason (a loop of symbolic links, a folder it may not search) is not
+// missing: its reader then says what is wrong, in the system's words. Never raises.
+bool PathMissing(const std::string& path);
+
 // Writes bytes to a file atomically (temporary file, then rename). Raises 75 on failure.
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -4,6 +4,7 @@
 // what saving says for every kind of selection.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -357,6 +358,26 @@ std::string Bytes(LegendFileTest& t, const std::string& name, const std::vector<
   return t.File(name);
 }
 
+// A good legend whose first row holds this symbol of this kind.
+std::function<std::string(LegendFileTest&, const std::string&)> WithSymbol(std::string kind,
+                                                                           Ref<ISymbol> symbol) {
+  return [kind, symbol](LegendFileTest& t, const std::string& good) {
+    auto file = Plotvik::LoadPropertySetFromFile(good);
+    auto symbols = Cast<IPropertySet>(file->GetProperty(Plotvik::kLegendSymbolsKey).AsObject());
+    symbols->SetProperty("Symbol0", symbol);
+    symbols->SetProperty("SymbolType0", kind);
+    return WriteLegend(t, symbols);
+  };
+}
+
+Ref<ISymbol> Outlined(double width) {
+  auto fill = basMakeSymbols::MakeSimpleFillSymbol(255, 0);
+  auto outline = New<SimpleLineSymbol>();
+  outline->SetWidth(width);
+  fill->SetOutline(outline);
+  return fill;
+}
+
 constexpr const char* kMismatch = "This file does not hold one fill symbol for each of its fields";
 
 std::vector<HostileLegend> HostileLegends() {
@@ -401,6 +422,27 @@ std::vector<HostileLegend> HostileLegends() {
        "CmdLoadLegend_Click Line : 3"},
       {"Missing", [](LegendFileTest& t, const std::string&) { return t.File("gone.leg"); },
        " not exist!", false},
+      // The reader names what is wrong with a path that is there but cannot be read.
+      {"ALoopOfLinks",
+       [](LegendFileTest& t, const std::string&) {
+         std::filesystem::create_symlink("loop-b.leg", t.File("loop-a.leg"));
+         std::filesystem::create_symlink("loop-a.leg", t.File("loop-b.leg"));
+         return t.File("loop-a.leg");
+       },
+       "': Too many levels of symbolic links"},
+      // Symbols no map can draw are refused as the dialog refuses a negative outline.
+      {"AnOutlineOfAMillionPoints", WithSymbol("SimpleFillSymbol", Outlined(1e6)),
+       "line width 1000000 is beyond what a map can draw"},
+      {"ANegativeOutline", WithSymbol("SimpleFillSymbol", Outlined(-1)),
+       "line width -1 is beyond what a map can draw"},
+      {"APictureScaledToAlmostNothing",
+       WithSymbol("PictureFillSymbol",
+                  [] {
+                    auto picture = New<PictureFillSymbol>();
+                    picture->XScale = 1e-300;
+                    return Ref<ISymbol>(picture);
+                  }()),
+       "picture scale"},
   };
 }
 

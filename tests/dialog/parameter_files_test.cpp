@@ -312,6 +312,21 @@ std::vector<HostileCase> HostileCases() {
       {"FlagThatIsNoWord", value("Chk3D", "Yes"), kChecked, "Chk3D"},
       {"TextThatIsAnObject", value("TxtMaxValue", Ref<Object>(New<PropertySet>())), kChecked,
        "TxtMaxValue"},
+      // Sizes and widths no map can draw, in boxes the labels, bars and outlines are made from,
+      // even while the box is disabled.
+      {"FontSizeBeyondAMap", value("TxtFontSize", "1e308"), kChecked, "TxtFontSize"},
+      {"FontSizeBeyondADouble", value("TxtFontSize", "1e999"), kChecked, "TxtFontSize"},
+      {"BarWidthBeyondAMap", value("TxtChartWidth", "2000,5"), kChecked, "TxtChartWidth"},
+      {"OutlineOfAMillionPoints", value("TxtOutlineWidth", "1e6"), kChecked, "TxtOutlineWidth"},
+      {"NegativeOutline", value("TxtOutlineWidth", "-1"), kChecked, "TxtOutlineWidth"},
+      {"LeaderBeyondAMap", value("TxtLeaderWidth", "101"), kChecked, "TxtLeaderWidth"},
+      {"ChartSizeBeyondAMap", value("TxtChartMarkerSize", "1e30"), kChecked, "TxtChartMarkerSize"},
+      {"MillimetresBeyondAMap", value("TxtMinValueMM", "1000"), kChecked, "TxtMinValueMM"},
+      {"DepthBeyondAMap", value("Txt3DThickness", "1e60"), kChecked, "Txt3DThickness"},
+      {"FontNameOf32Characters", value("TxtFontName", std::string(32, 'A')), kChecked,
+       "TxtFontName"},
+      {"FontNameOf10MB", value("TxtFontName", std::string(10'000'000, 'A')), kChecked,
+       "TxtFontName"},
       {"Truncated",
        [](ParameterFileTest& t, const std::string& saved) {
          auto bytes = testing_support::FileBytes(saved);

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/display/display_transformation.h"
+#include "platform/display/drawable_limits.h"
 
 using namespace platform;
 
@@ -85,6 +87,37 @@ TEST(DisplayTransformation, SetVisibleBoundsFitsTheEnvelope) {
   t.SetVisibleBounds(Envelope(7, 8, 7, 8));
   EXPECT_EQ(t.Scale(), scale);
   EXPECT_NEAR(t.VisibleBounds()->Centroid()->X(), 7, 1e-9);
+}
+
+// Bounds of any finite coordinates are shown: far apart, at the largest scale a map takes.
+TEST(DisplayTransformation, SetVisibleBoundsTakesAnyFiniteBounds) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const struct {
+    const char* name;
+    Envelope bounds;
+    double scale;  // 0: fitted, below the largest
+    double centreX;
+  } cases[] = {
+      {"a town", Envelope(0, 0, 8000, 6000), 0, 4000},
+      {"0 to 1e308", Envelope(0, 0, 1e308, 1), DrawableLimits::kMaxMapScale, 5e307},
+      {"-1e308 to 1e308", Envelope(-1e308, -1e308, 1e308, 1e308), DrawableLimits::kMaxMapScale, 0},
+      {"the largest doubles", Envelope(-kLargest, 0, kLargest, 0), DrawableLimits::kMaxMapScale, 0},
+      {"a point at 1e308", Envelope(1e308, 0, 1e308, 0), 1000, 1e308},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DisplayTransformation t;
+    t.SetDeviceFrame(800, 600);
+    t.SetScale(1000);
+    EXPECT_NO_THROW(t.SetVisibleBounds(c.bounds));
+    if (c.scale != 0) {
+      EXPECT_EQ(t.Scale(), c.scale);
+    } else {
+      EXPECT_LT(t.Scale(), DrawableLimits::kMaxMapScale);
+    }
+    const auto shown = t.VisibleBounds();
+    EXPECT_DOUBLE_EQ(shown->XMin() / 2 + shown->XMax() / 2, c.centreX);
+  }
 }
 
 TEST(DisplayTransformation, RejectsInvalidSettings) {

@@ -16,6 +16,7 @@
 #include "engine/error_handling.h"
 #include "engine/state.h"
 #include "platform/carto/map.h"
+#include "platform/runtime/vb.h"
 #include "tests/support/chart_fixture.h"
 #include "tests/support/fake_chart_dialog.h"
 #include "tests/support/file_bytes.h"
@@ -632,6 +633,62 @@ TEST_F(PropertyFilesTest, EmptyLegendReadsNoRows) {
   EXPECT_TRUE(legendFields.empty());
   EXPECT_EQ(symbols->SymbolCount(), 0);
   EXPECT_TRUE(Messages().empty());
+}
+
+// A symbols set that counts its lookups by name, each of which walks every entry, as a
+// property set of many entries may.
+class CountingSet final : public IPropertySet {
+ public:
+  int32_t Count() const override { return static_cast<int32_t>(names_.size()); }
+  void SetProperty(std::string_view name, const Variant& value) override {
+    names_.emplace_back(name), values_.push_back(value);
+  }
+  void SetProperties(const std::vector<std::string>&, const std::vector<Variant>&) override {}
+  Variant GetProperty(std::string_view name) const override {
+    ++lookups;
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (EqualsIgnoreCase(names_[i], name)) return values_[i];
+    return Variant();
+  }
+  std::vector<Variant> GetProperties(const std::vector<std::string>& names) const override {
+    std::vector<Variant> values;
+    for (const auto& name : names) values.push_back(GetProperty(name));
+    return values;
+  }
+  void GetAllProperties(std::vector<std::string>& names,
+                        std::vector<Variant>& values) const override {
+    names = names_, values = values_;
+  }
+  void RemoveProperty(std::string_view) override {}
+  mutable int64_t lookups = 0;
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<Variant> values_;
+};
+
+TEST_F(PropertyFilesTest, LegendRowsAreReadInOnePass) {
+  const auto fill = MakeFill<SimpleFillSymbol>(0x808080, 0, 1);
+  for (const int rows : {1, 2000, int{std::numeric_limits<int16_t>::max()}}) {
+    SCOPED_TRACE(rows);
+    const auto set = New<CountingSet>();
+    set->SetProperty("SymbolCount", int32_t{rows});
+    for (int i = 0; i < rows; ++i) {
+      const std::string n = std::to_string(i);
+      set->SetProperty("Field" + n, "F" + n);
+      set->SetProperty("Symbol" + n, fill);
+      set->SetProperty("SymbolType" + n, std::string("SimpleFillSymbol"));
+    }
+    Ref<ISymbolArray> symbols = New<SymbolArray>();
+    FieldArray legendFields;
+    ASSERT_TRUE(Plotvik::ReadLegendSymbols(set, symbols, legendFields));
+    ASSERT_EQ(legendFields.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(legendFields.back(),
+              (Plotvik::FieldRow{"F" + std::to_string(rows - 1), static_cast<int16_t>(rows - 1)}));
+    EXPECT_EQ(symbols->SymbolCount(), rows);
+    // The count alone is looked up by name: the rows come from one walk over the entries.
+    EXPECT_EQ(set->lookups, 1);
+  }
 }
 
 // ---- Chart layer files --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "tests/geodatabase/test_helpers.h"
@@ -209,6 +210,8 @@ TEST(GeodatabaseSelectionSet, SearchesInSelectionOrderAndSkipsMissingFeatures) {
 }
 
 TEST(GeodatabaseDataStatistics, SkipsNullsAndGivesZerosForNoRows) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Case {
     std::vector<std::optional<double>> values;
     StatisticsResults expected;
@@ -217,6 +220,10 @@ TEST(GeodatabaseDataStatistics, SkipsNullsAndGivesZerosForNoRows) {
       {{std::nullopt, -3.0, std::nullopt}, {-3, -3, -3, 0, -3, 1}},
       {{std::nullopt}, {0, 0, 0, 0, 0, 0}},
       {{}, {0, 0, 0, 0, 0, 0}},
+      // Values that are no finite number are skipped, as the chart run skips them.
+      {{kNaN, 1.0, kInf, 3.0, -kInf}, {3, 1, 2, 1, 4, 2}},
+      {{kNaN}, {0, 0, 0, 0, 0, 0}},
+      {{kInf, -kInf}, {0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     auto fc = MakeCities();

@@ -304,6 +304,46 @@ TEST_F(GraphicsLayerDialogTest, ValidationMessagesStopBeforeAnyFileWork) {
   EXPECT_EQ(services->PendingAnswers(), 0u);
 }
 
+// A path that names nothing is said not to exist; one that is there but cannot be read is
+// reported with what is wrong with it, in the system's words.
+TEST_F(GraphicsLayerDialogTest, AnUnreadablePathSaysWhatIsWrong) {
+  fs::create_symlink("loop-b.obj", File("loop-a.obj"));
+  fs::create_symlink("loop-a.obj", File("loop-b.obj"));
+  fs::create_symlink("gone.obj", File("dangling.obj"));
+  struct Case {
+    std::string path;
+    std::string reason;  // in the one report; empty: no report, the file does not exist
+  };
+  const Case cases[] = {
+      {File("gone.obj"), ""},
+      {File("no-folder/gone.obj"), ""},
+      {File("dangling.obj"), ""},
+      {File("loop-a.obj"), "': Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    d().Open(engine.doc, kLoad, kEnglish);
+    ChooseLayer(kChartLayer);
+    ChooseFile(c.path);
+    services->ClearCalls();
+    if (c.reason.empty()) services->Push(msgbox::ResultOK);  // the missing file's OK or Cancel
+    PressOK();
+    const auto reports = ShownReports(*services);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(reports.empty());
+      EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Load: File " + c.path + " not exist"});
+    } else {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_NE(reports[0].description.find(c.path + c.reason), std::string::npos)
+          << reports[0].description;
+      EXPECT_EQ(TakeMessages().back(),
+                "graphics load: File " + c.path + " have no required parameters!");
+    }
+    EXPECT_EQ(ElementCount(engine.doc, kChartLayer), 3u);
+    person::Click(d().CmdCancel());
+  }
+}
+
 TEST_F(GraphicsLayerDialogTest, OKFollowsOnlyASaveOrLoadThatWorked) {
   const std::string garbage = File("garbage.obj");
   testing_support::WriteBytes(garbage, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'});

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/property_files.h"
@@ -394,6 +395,102 @@ TEST_F(GraphicsLayerFileTest, AHostileFileGivesTheUnreadableFileStopAndNothingEl
       EXPECT_EQ(reports[0].location, "LoadPropertySetFromFile Line : 3");
       EXPECT_EQ(reports[0].number, "321");
     }
+    EXPECT_EQ(StateOf(*other->FocusMap()), before);
+  }
+}
+
+// Stored map parameters that no map can draw at are named and left as they are; the others
+// are offered as ever, and the elements load.
+TEST_F(GraphicsLayerFileTest, ParametersNoMapCanDrawAtAreNotRestored) {
+  struct Case {
+    const char* key;
+    double stored;
+    const char* refused;  // the description named; null: restored
+  };
+  const Case cases[] = {
+      {"Scale", 25000, nullptr},
+      {"Scale", 1e-300, "Map scale"},
+      {"Scale", 1e30, "Map scale"},
+      {"ReferenceScale", 50000, nullptr},
+      {"ReferenceScale", 1e15, "Map ReferenceScale"},
+      {"ReferenceScale", 1e308, "Map ReferenceScale"},
+      {"GraphicsLayerReferenceScale", 1e60, "Annotation layer ReferenceScale"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    services->ClearCalls();
+    const auto map = New<MxDocument>();
+    auto& target = *map->FocusMap();
+    target.SetMapScale(10000);
+    auto set = CompleteSet(target);
+    set->SetProperty(c.key, c.stored);
+    const MapState before = StateOf(target);
+    if (!c.refused) services->Push(msgbox::ResultYes);
+
+    EXPECT_TRUE(LoadGraphics(map, "areas", Written(set), english));
+
+    const double restored = std::string(c.key) == "Scale" ? target.MapScale()
+                            : std::string(c.key) == "ReferenceScale"
+                                ? target.ReferenceScale()
+                                : target.BasicGraphicsLayer()->FindLayer("areas")->ReferenceScale();
+    const auto shown = LoadMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    if (c.refused) {
+      EXPECT_EQ(shown[0],
+                std::string(kLoadTitle) +
+                    ": Saved data beyond what a map can draw, not restored: " + c.refused);
+      EXPECT_NE(restored, c.stored);
+      EXPECT_EQ(target.MapScale(), before.scale);
+      EXPECT_EQ(target.ReferenceScale(), before.referenceScale);
+    } else {
+      EXPECT_EQ(restored, c.stored);
+    }
+    EXPECT_EQ(target.BasicGraphicsLayer()->FindLayer("areas")->ElementCount(), 1);
+  }
+}
+
+// Elements whose symbols no map can draw: the file is refused whole, as unreadable.
+TEST_F(GraphicsLayerFileTest, ElementsNoMapCanDrawAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(TextSymbol&)> change;
+  };
+  const Case cases[] = {
+      {"text of a million points", [](TextSymbol& t) { t.SetSize(1e6); }},
+      {"text of 1e308 points", [](TextSymbol& t) { t.SetSize(1e308); }},
+      {"font of 1e308 points",
+       [](TextSymbol& t) {
+         auto font = t.Font();
+         font->Size = 1e308;
+         const double size = t.Size();
+         t.SetFont(font);
+         t.SetSize(size);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services->ClearCalls();
+    auto symbol = New<TextSymbol>();
+    c.change(*symbol);
+    auto text = New<TextElement>(symbol);
+    text->SetText("Towns");
+    text->SetGeometry(New<Point>(10, 10));
+    auto group = New<GroupElement>();
+    group->AddElement(text);
+    auto set = CompleteSet(*other->FocusMap());
+    set->SetProperty("Graphics", group);
+    const std::string path = Written(set);
+    const MapState before = StateOf(*other->FocusMap());
+
+    EXPECT_FALSE(LoadGraphics(other, "target", path, english));
+
+    EXPECT_EQ(LoadMessages(), std::vector<std::string>{std::string(kLoadTitle) + ": File " + path +
+                                                       " have no required parameters!"});
+    const auto reports = ShownReports(*services);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].number, "321");
+    EXPECT_NE(reports[0].description.find("beyond what a map can draw"), std::string::npos)
+        << reports[0].description;
     EXPECT_EQ(StateOf(*other->FocusMap()), before);
   }
 }
