@@ -262,8 +262,8 @@ void FrmGrafuna::TxtChartMarkerSize_Change() {
   if (!typedSize_) typedSize_ = SizesBeforeTyping{sizeMM.Text(), minMM.Text()};
   const bool number = IsNumberText(NeutralText("TxtChartMarkerSize"));
   const ScopedValue<bool> quiet(quietCalculators_, true);
-  const auto follow = [this, number](TextBox& box, const std::string& before,
-                                     const std::function<std::optional<double>()>& result) {
+  const auto follow = [number](TextBox& box, const std::string& before,
+                               const std::function<std::optional<double>()>& result) {
     const auto size = number ? result() : std::nullopt;
     box.SetText(size && *size > 0 ? Trim(NumberToText(*size)) : before);
   };
