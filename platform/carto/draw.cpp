@@ -40,13 +40,18 @@ void GroupElement::Draw(Canvas& canvas) const {
 namespace {
 
 void DrawElements(Canvas& canvas, const IGraphicsContainer& container) {
-  for (const auto& element : container.Elements()) element->Draw(canvas);
+  for (const auto& element : container.Elements()) {
+    element->Draw(canvas);
+    canvas.BetweenItems();
+  }
 }
 
-void DrawFeatures(const FeatureClass& fc, const std::function<void(const Feature&)>& draw) {
+void DrawFeatures(Canvas& canvas, const FeatureClass& fc,
+                  const std::function<void(const Feature&)>& draw) {
   auto cursor = fc.Search(nullptr, false);
   while (auto feature = cursor->NextFeature()) {
     if (feature->ShapeRef()) draw(*feature);
+    canvas.BetweenItems();
   }
 }
 
@@ -75,12 +80,12 @@ void GroupLayer::Draw(Canvas& canvas) const {
 void SimpleRenderer::Draw(Canvas& canvas, const FeatureClass& fc) const {
   const Ref<ISymbol>& symbol = symbol_.get();
   if (!symbol) return;
-  DrawFeatures(fc, [&](const Feature& f) { symbol->Draw(canvas, *f.ShapeRef()); });
+  DrawFeatures(canvas, fc, [&](const Feature& f) { symbol->Draw(canvas, *f.ShapeRef()); });
 }
 
 void ChartRenderer::Draw(Canvas& canvas, const FeatureClass& fc) const {
   if (!chartSymbol_) return;
-  DrawFeatures(fc, [&](const Feature& f) {
+  DrawFeatures(canvas, fc, [&](const Feature& f) {
     if (auto symbol = SymbolByFeature(f)) symbol->Draw(canvas, *f.ShapeRef());
   });
 }

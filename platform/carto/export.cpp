@@ -24,12 +24,15 @@ using DrawFn = std::function<void(Canvas&)>;
 // A context in an error state (an invalid transformation, a coordinate that is no number)
 // ignores everything drawn after the element that failed, so a picture made with it would
 // lack the rest without a word.
-void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw) {
+void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw,
+           std::function<void(Canvas&)> between = {}) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   Canvas canvas(cr, t);
+  canvas.SetBetweenItems(std::move(between));
   draw(canvas);
-  const cairo_status_t status = cairo_status(cr);
+  // The context drawn on last: a drawing in parts changes it on the way.
+  const cairo_status_t status = cairo_status(canvas.Cairo());
   if (status != CAIRO_STATUS_SUCCESS)
     Raise(kErrFileIo, kSource,
           std::string("Cannot draw the view: ") + cairo_status_to_string(status));
@@ -42,30 +45,130 @@ Picture Render(const DisplayTransformation& t, const DrawFn& draw) {
   return picture;
 }
 
-std::vector<uint8_t> RenderSvg(const DisplayTransformation& t, const DrawFn& draw) {
-  std::vector<uint8_t> bytes;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_svg_surface_create_for_stream(AppendToBytes, &bytes, t.DeviceWidth(), t.DeviceHeight()),
-      cairo_surface_destroy);
-  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-  {
-    CairoContext cr(surface.get());
-    Paint(cr.get(), t, draw);
+// cairo's SVG surface keeps every operation of its page until the page ends and the page's
+// text until the document ends, so a map of many charts would be held whole, twice. The
+// export draws it as a run of documents of kSvgItemsPerPart items each and writes each one's
+// body to the file as soon as it is done, under ids of its own; a view of fewer items is the
+// one document cairo writes.
+constexpr int kSvgItemsPerPart = 2000;
+
+class SvgParts {
+ public:
+  SvgParts(const DisplayTransformation& t, const ByteSink& write) : t_(t), write_(write) {
+    Begin();
   }
-  cairo_surface_finish(surface.get());
-  cairo_status_t status = cairo_surface_status(surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Raise(kErrFileIo, kSource,
-          std::string("Cannot draw the SVG: ") + cairo_status_to_string(status));
+  ~SvgParts() { Close(); }
+  SvgParts(const SvgParts&) = delete;
+  SvgParts& operator=(const SvgParts&) = delete;
+
+  cairo_t* Cairo() const { return cr_; }
+  // After each item: every kSvgItemsPerPart items, the part is written and a new one begun.
+  void BetweenItems(Canvas& canvas) {
+    if (++items_ % kSvgItemsPerPart != 0) return;
+    End(false);
+    Begin();
+    canvas.SetCairo(cr_);
   }
-  return bytes;
+  void Finish() { End(true); }
+
+ private:
+  void Begin() {
+    document_.clear();
+    surface_ = cairo_svg_surface_create_for_stream(AppendToBytes, &document_, t_.DeviceWidth(),
+                                                   t_.DeviceHeight());
+    cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PX);
+    cr_ = cairo_create(surface_);
+  }
+  void Close() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+  }
+  void End(bool last) {
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS) {
+      cairo_destroy(cr_);
+      cr_ = nullptr;
+      cairo_surface_finish(surface_);
+      status = cairo_surface_status(surface_);
+    }
+    Close();
+    if (status != CAIRO_STATUS_SUCCESS) {
+      Raise(kErrFileIo, kSource,
+            std::string("Cannot draw the SVG: ") + cairo_status_to_string(status));
+    }
+    Write(last);
+    ++parts_;
+  }
+  // The first part's head (the declaration and the <svg> tag), every part's body, the last
+  // part's tail.
+  void Write(bool last) {
+    const std::string_view doc(reinterpret_cast<const char*>(document_.data()), document_.size());
+    const size_t svg = doc.find("<svg");
+    const size_t bodyStart = svg == doc.npos ? doc.npos : doc.find('\n', svg);
+    const size_t bodyEnd = doc.rfind("</svg>");
+    if (bodyStart == doc.npos || bodyEnd == doc.npos || bodyEnd <= bodyStart)
+      Raise(kErrFileIo, kSource, "Cannot draw the SVG: cairo wrote no document");
+    const auto put = [&](std::string_view text) {
+      write_(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    if (parts_ == 0) put(doc.substr(0, bodyStart + 1));
+    const std::string_view body = doc.substr(bodyStart + 1, bodyEnd - bodyStart - 1);
+    if (parts_ == 0) {
+      put(body);
+    } else {
+      put(WithOwnIds(body, "p" + std::to_string(parts_) + "-"));
+    }
+    if (last) put(doc.substr(bodyEnd));
+  }
+  // cairo names what a part defines (glyphs, clips, patterns, surfaces) by ids that every part
+  // counts from 1; the prefix keeps a later part's ids and references apart.
+  static std::string WithOwnIds(std::string_view body, const std::string& prefix) {
+    static constexpr std::string_view kMarks[] = {"id=\"", "href=\"#", "url(#"};
+    std::string out;
+    out.reserve(body.size() + body.size() / 8);
+    // Where each mark is next found, searched again only once passed.
+    size_t next[std::size(kMarks)];
+    for (size_t m = 0; m < std::size(kMarks); ++m) next[m] = body.find(kMarks[m]);
+    size_t at = 0;
+    for (;;) {
+      size_t m = 0;
+      for (size_t k = 1; k < std::size(kMarks); ++k)
+        if (next[k] < next[m]) m = k;
+      if (next[m] == body.npos) break;
+      const size_t end = next[m] + kMarks[m].size();
+      out.append(body.substr(at, end - at));
+      out.append(prefix);
+      at = end;
+      next[m] = body.find(kMarks[m], at);
+    }
+    out.append(body.substr(at));
+    return out;
+  }
+
+  const DisplayTransformation& t_;
+  const ByteSink& write_;
+  std::vector<uint8_t> document_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  int64_t items_ = 0;
+  int parts_ = 0;
+};
+
+// The SVG, written to the sink part by part as it is drawn.
+void WriteSvg(const DisplayTransformation& t, const DrawFn& draw, const ByteSink& write) {
+  SvgParts parts(t, write);
+  Paint(parts.Cairo(), t, draw, [&](Canvas& canvas) { parts.BetweenItems(canvas); });
+  parts.Finish();
 }
 
 void Export(const DisplayTransformation& t, const DrawFn& draw, const std::string& path) {
-  ExportFormat format = ExportFormatOfPath(path);
-  std::vector<uint8_t> bytes =
-      format == ExportFormat::Png ? Render(t, draw).ToPng() : RenderSvg(t, draw);
-  WriteFileAtomically(path, bytes);
+  if (ExportFormatOfPath(path) == ExportFormat::Png) {
+    WriteFileAtomically(path, Render(t, draw).ToPng());
+    return;
+  }
+  WriteFileAtomically(path, [&](const ByteSink& write) { WriteSvg(t, draw, write); });
 }
 
 const DisplayTransformation& MapTransformation(const Map& map) {

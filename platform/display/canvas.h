@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/display/color.h"
@@ -16,6 +17,15 @@ class Canvas {
   Canvas(cairo_t* cr, const DisplayTransformation& transformation)
       : cr_(cr), transformation_(transformation) {}
   cairo_t* Cairo() const { return cr_; }
+  // Draws on from here with another context (of the same size and transformation).
+  void SetCairo(cairo_t* cr) { cr_ = cr; }
+
+  // The drawing loops call BetweenItems after each item they draw (a feature, an element), so
+  // that a long drawing can be split into parts (the SVG export) or watched (progress).
+  void SetBetweenItems(std::function<void(Canvas&)> between) { between_ = std::move(between); }
+  void BetweenItems() {
+    if (between_) between_(*this);
+  }
   const DisplayTransformation& Transformation() const { return transformation_; }
 
   // Device pixels of a map position, and of a length in points.
@@ -43,6 +53,7 @@ class Canvas {
  private:
   cairo_t* cr_;
   const DisplayTransformation& transformation_;
+  std::function<void(Canvas&)> between_;
 };
 
 // A cairo context drawing on a surface, destroyed with its scope.

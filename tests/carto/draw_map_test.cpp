@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -160,6 +161,50 @@ TEST_F(ExportTest, WritesTheMapViewAsPngAndSvg) {
   EXPECT_NE(svg.find("width=\"400px\""), std::string::npos);
   EXPECT_NE(svg.find("fill:rgb(100%,0%,0%)"), std::string::npos) << "the red marker";
   EXPECT_FALSE(fs::exists(Path("map.png.tmp")));
+}
+
+// A view of thousands of elements is written to its SVG in parts as it is drawn; the file is
+// still one document whose every reference names an id it defines once, and it holds every
+// glyph and marker drawn, in order.
+TEST_F(ExportTest, ALargeSvgIsOneDocumentWithItsOwnIds) {
+  auto map = SmallMap();
+  constexpr int kLabels = 4500;
+  for (int i = 0; i < kLabels; ++i) {
+    auto label = New<TextElement>();
+    label->SetGeometry(New<Point>((i % 90) * 10.0 - 450, (i / 90) * 10.0 - 250));
+    label->SetText(i % 2 ? "AB" : "C");
+    map->BasicGraphicsLayer()->AddElement(label, 0);
+  }
+  map->BasicGraphicsLayer()->AddElement(SquareAt(0, 0, 30, kRed), 0);
+  ExportMapView(*map, Path("many.svg"));
+  const std::string svg = ReadText(Path("many.svg"));
+
+  const auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(count("<?xml"), 1u);
+  EXPECT_EQ(count("<svg"), 1u);
+  EXPECT_EQ(count("</svg>"), 1u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_EQ(count("<use "), static_cast<size_t>(kLabels / 2 * 3)) << "every glyph drawn";
+  EXPECT_EQ(svg.rfind("fill:rgb(100%,0%,0%)") > svg.rfind("<use "), true) << "the marker last";
+
+  std::set<std::string> ids;
+  for (size_t at = svg.find(" id=\""); at != std::string::npos; at = svg.find(" id=\"", at + 1)) {
+    const size_t from = at + 5;
+    EXPECT_TRUE(ids.insert(svg.substr(from, svg.find('"', from) - from)).second)
+        << "one definition of " << svg.substr(from, svg.find('"', from) - from);
+  }
+  for (const std::string mark : {"href=\"#", "url(#"}) {
+    for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+      const size_t from = at + mark.size();
+      const std::string id = svg.substr(from, svg.find_first_of("\")", from) - from);
+      EXPECT_TRUE(ids.count(id)) << "a reference to " << id << " that nothing defines";
+    }
+  }
 }
 
 TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
