@@ -25,10 +25,12 @@
 #include <utility>
 #include <vector>
 
+#include <cairo-svg.h>
 #include "engine/chart_run.h"
 #include "engine/placement.h"
 #include "engine/state.h"
 #include "host/dialog_values/chart_dialog_values.h"
+
 #include "platform/carto/export.h"
 #include "platform/display/canvas.h"
 #include "platform/display/png.h"
@@ -265,7 +267,8 @@ const std::map<std::pair<std::string, int>, uint64_t> kBefore = {
     {{"labelled", 10000}, 0x3213ef3e865fa2e9ull}, {{"labelled", 30000}, 0x26704771e51f20f9ull}};
 
 std::string PicturePath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("bench_draw_map_" + name + ".png")).string();
+  const std::string file = "bench_draw_map_" + name + (name.rfind("svg", 0) == 0 ? ".svg" : ".png");
+  return (std::filesystem::temp_directory_path() / file).string();
 }
 
 // The export as it was with cairo's own PNG writer: the same picture and atomic write.
@@ -275,6 +278,25 @@ void ExportWithCairoWriter(const Map& map, const std::string& path) {
   if (cairo_surface_write_to_png_stream(picture.Surface(), AppendToBytes, &bytes) !=
       CAIRO_STATUS_SUCCESS)
     Raise(kErrFileIo, "bench", "cairo's writer failed");
+  WriteFileAtomically(path, bytes);
+}
+
+// The SVG export as it was: the whole document drawn into memory, then written.
+void ExportSvgWhole(const Map& map, const std::string& path) {
+  const DisplayTransformation& t = *map.Screen()->DisplayTransformation();
+  std::vector<uint8_t> bytes;
+  cairo_surface_t* surface =
+      cairo_svg_surface_create_for_stream(AppendToBytes, &bytes, t.DeviceWidth(), t.DeviceHeight());
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  {
+    CairoContext cr(surface);
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    Canvas canvas(cr.get(), t);
+    map.Draw(canvas);
+  }
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
   WriteFileAtomically(path, bytes);
 }
 
@@ -349,6 +371,14 @@ void Register() {
               [](const ChartMap& m, const std::string& p) { ExportMapView(*m.map, p); });
     });
   }
+  add("labelled_svg", 10000, [](benchmark::State& s) {
+    Measure(s, "svg", Kind::Labelled,
+            [](const ChartMap& m, const std::string& p) { ExportMapView(*m.map, p); });
+  });
+  add("labelled_svg_whole", 10000, [](benchmark::State& s) {
+    Measure(s, "svg whole", Kind::Labelled,
+            [](const ChartMap& m, const std::string& p) { ExportSvgWhole(*m.map, p); });
+  });
 }
 
 std::string Verdict(const std::string& kind, int n) {

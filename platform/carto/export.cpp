@@ -49,8 +49,10 @@ Picture Render(const DisplayTransformation& t, const DrawFn& draw) {
 // text until the document ends, so a map of many charts would be held whole, twice. The
 // export draws it as a run of documents of kSvgItemsPerPart items each and writes each one's
 // body to the file as soon as it is done, under ids of its own; a view of fewer items is the
-// one document cairo writes.
-constexpr int kSvgItemsPerPart = 2000;
+// one document cairo writes. Parts are small: cairo's finishing a page costs more than
+// linearly in its operations, and a part of 250 items costs no more than the whole drawn at
+// once (the body grows by a few hundredths for the glyphs each part defines again).
+constexpr int kSvgItemsPerPart = 250;
 
 class SvgParts {
  public:
