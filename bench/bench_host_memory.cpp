@@ -24,7 +24,7 @@ constexpr int kSizes[] = {10000, 100000};
 
 // Peak resident kilobytes of the whole host run before (the SVG held whole by cairo and by
 // the export, the chart run at its old size).
-const std::map<int, double> kBeforeKb = {{10000, 311012}, {100000, 2596648}};
+const std::map<int, double> kBeforeKb = {{10000, 310600}, {100000, 2596000}};
 
 fs::path Folder() {
   return fs::temp_directory_path() / ("bench_host_memory." + std::to_string(::getpid()));
