@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <chrono>
 
 #include "platform/carto/ogr_layer.h"
 #include "platform/forms/qt/qt_convert.h"
@@ -61,11 +63,28 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   toolbar_->addAction("Full extent", this, [this] { mapView_->ZoomToFullExtent(); });
   toolbar_->addSeparator();
 
+  // A long load, chart run or export shows its count in the status bar as it goes; the bar
+  // is painted at once, as the task holds the event loop.
+  app_->StatusBar()->ProgressBar()->Changed =
+      [this, last = std::chrono::steady_clock::time_point()](const StepProgressor& p) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (p.Visible && now - last < std::chrono::milliseconds(100)) return;
+        last = now;
+        if (p.Visible) {
+          statusBar()->showMessage(qt::Q(p.Text()));
+        } else {
+          statusBar()->clearMessage();
+        }
+        statusBar()->repaint();
+      };
+
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this] { UpdateCommands(); });
   poll->start(kCommandPollMs);
   resize(1100, 800);
 }
+
+MapWindow::~MapWindow() { app_->StatusBar()->ProgressBar()->Changed = nullptr; }
 
 QAction* MapWindow::ToolAction(MapTool tool) const {
   for (const auto& [action, t] : tools_)
@@ -103,7 +122,12 @@ void MapWindow::UpdateCommands() {
 }
 
 void MapWindow::OpenDataset(const std::string& path) {
-  OgrPointLayer data = OpenOgrPointLayer(path);
+  const Ref<StepProgressor>& progressor = app_->StatusBar()->ProgressBar();
+  struct HideAtEnd {
+    const Ref<StepProgressor>& progressor;
+    ~HideAtEnd() { progressor->Hide(); }
+  } hideAtEnd{progressor};
+  OgrPointLayer data = OpenOgrPointLayer(path, {}, progressor->Reporter("Loading " + path));
   const Ref<Map>& map = app_->Document()->FocusMap();
   const bool first = map->LayerCount() == 0;
   if (first && data.spatialReference) map->SetSpatialReference(data.spatialReference);

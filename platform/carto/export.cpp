@@ -38,10 +38,11 @@ void Paint(cairo_t* cr, const DisplayTransformation& t, const DrawFn& draw,
           std::string("Cannot draw the view: ") + cairo_status_to_string(status));
 }
 
-Picture Render(const DisplayTransformation& t, const DrawFn& draw) {
+Picture Render(const DisplayTransformation& t, const DrawFn& draw,
+               std::function<void(Canvas&)> between = {}) {
   Picture picture(t.DeviceWidth(), t.DeviceHeight(), kWhite);
   CairoContext cr(picture.Surface());
-  Paint(cr.get(), t, draw);
+  Paint(cr.get(), t, draw, std::move(between));
   return picture;
 }
 
@@ -159,18 +160,50 @@ class SvgParts {
 };
 
 // The SVG, written to the sink part by part as it is drawn.
-void WriteSvg(const DisplayTransformation& t, const DrawFn& draw, const ByteSink& write) {
+void WriteSvg(const DisplayTransformation& t, const DrawFn& draw, const ByteSink& write,
+              const std::function<void()>& counted) {
   SvgParts parts(t, write);
-  Paint(parts.Cairo(), t, draw, [&](Canvas& canvas) { parts.BetweenItems(canvas); });
+  Paint(parts.Cairo(), t, draw, [&](Canvas& canvas) {
+    counted();
+    parts.BetweenItems(canvas);
+  });
   parts.Finish();
 }
 
-void Export(const DisplayTransformation& t, const DrawFn& draw, const std::string& path) {
-  if (ExportFormatOfPath(path) == ExportFormat::Png) {
-    WriteFileAtomically(path, Render(t, draw).ToPng());
+// Writes the drawing to the path, reporting the items drawn of the total.
+void Export(const DisplayTransformation& t, const DrawFn& draw, const std::string& path,
+            int64_t total, const Progress& progress) {
+  const ExportFormat format = ExportFormatOfPath(path);
+  int64_t done = 0;
+  const auto counted = [&] {
+    if (progress) progress(++done, total);
+  };
+  if (format == ExportFormat::Png) {
+    WriteFileAtomically(path, Render(t, draw, [&](Canvas&) { counted(); }).ToPng());
     return;
   }
-  WriteFileAtomically(path, [&](const ByteSink& write) { WriteSvg(t, draw, write); });
+  WriteFileAtomically(path, [&](const ByteSink& write) { WriteSvg(t, draw, write, counted); });
+}
+
+// The items a drawing of the layer goes through: its features or elements, and its members'.
+int64_t ItemsOf(const ILayer& layer) {
+  if (!layer.Visible()) return 0;
+  int64_t items = 0;
+  if (const auto* features = AsPointer<const IFeatureLayer>(&layer)) {
+    if (const auto fc = features->GetFeatureClass()) items += fc->FeatureCount();
+  }
+  if (const auto* container = AsPointer<const IGraphicsContainer>(&layer))
+    items += container->ElementCount();
+  if (const auto* composite = AsPointer<const ICompositeLayer>(&layer)) {
+    for (int32_t i = 0; i < composite->Count(); ++i) items += ItemsOf(*composite->Layer(i));
+  }
+  return items;
+}
+
+int64_t ItemsOf(const Map& map) {
+  int64_t items = ItemsOf(*map.BasicGraphicsLayer());
+  for (int32_t i = 0; i < map.LayerCount(); ++i) items += ItemsOf(*map.Layer(i));
+  return items;
 }
 
 const DisplayTransformation& MapTransformation(const Map& map) {
@@ -198,14 +231,14 @@ Picture RenderPageLayout(const PageLayout& layout) {
   return Render(PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); });
 }
 
-void ExportMapView(const Map& map, const std::string& path) {
+void ExportMapView(const Map& map, const std::string& path, const Progress& progress) {
   Export(
-      MapTransformation(map), [&](Canvas& c) { map.Draw(c); }, path);
+      MapTransformation(map), [&](Canvas& c) { map.Draw(c); }, path, progress ? ItemsOf(map) : 0,
+      progress);
 }
 
 void ExportPageLayout(const PageLayout& layout, const std::string& path) {
-  Export(
-      PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); }, path);
+  Export(PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); }, path, 0, {});
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/carto/map.h"
 #include "platform/display/symbol_picture.h"
+#include "platform/runtime/progress.h"
 
 namespace platform {
 
@@ -27,7 +28,8 @@ DisplayTransformation PageTransformation(const PageLayout& layout);
 // file, then a rename). Raises 5 for an unknown extension and 75 when the file cannot be
 // written or the view cannot be drawn (an element whose drawing fails), with the reason; the
 // file is then left as it was. Rendering raises 75 for a view that cannot be drawn too.
-void ExportMapView(const Map& map, const std::string& path);
+// The map's export reports the items it has drawn (features and elements) of all it draws.
+void ExportMapView(const Map& map, const std::string& path, const Progress& progress = {});
 void ExportPageLayout(const PageLayout& layout, const std::string& path);
 
 }  // namespace platform

@@ -207,6 +207,27 @@ TEST_F(ExportTest, ALargeSvgIsOneDocumentWithItsOwnIds) {
   }
 }
 
+// The export counts what it has drawn of all it draws: the features of the layers and the
+// elements of the graphics layers, hidden ones left out.
+TEST_F(ExportTest, ReportsTheItemsDrawnOfTheTotal) {
+  auto map = SmallMap();
+  map->AddLayer(PointLayer(0, 0, 10, kRed));
+  auto hidden = PointLayer(0, 0, 10, kRed);
+  hidden->SetVisible(false);
+  map->AddLayer(hidden);
+  map->BasicGraphicsLayer()->AddElement(SquareAt(10, 10, 5, kBlue), 0);
+  const auto sub = map->BasicGraphicsLayer()->AddLayer("more", nullptr);
+  sub->AddElement(SquareAt(20, 20, 5, kGreen), 0);
+  sub->AddElement(SquareAt(30, 30, 5, kGreen), 0);
+  for (const char* name : {"count.png", "count.svg"}) {
+    std::vector<std::pair<int64_t, int64_t>> reports;
+    ExportMapView(*map, Path(name),
+                  [&](int64_t done, int64_t total) { reports.emplace_back(done, total); });
+    EXPECT_EQ(reports, (std::vector<std::pair<int64_t, int64_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}))
+        << name;
+  }
+}
+
 TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
   auto map = SmallMap();
   EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("map.jpg")); }), kErrInvalidCall);
