@@ -6,7 +6,9 @@
 //   the features' markers, made by the chart run, beside a plain cairo loop that draws the same
 //   bars, axes and markers from the same numbers into a picture and writes it the same way: the
 //   cost the drawing adds over cairo's own is the ratio of the two.
-// - Maps of 1,000, 10,000 and 30,000 charts with value labels, break marks and leaders.
+// - Maps of 1,000, 10,000 and 30,000 charts with value labels, break marks and leaders, and
+//   the SVG export of 10,000 of them beside the same drawing held whole in memory, as the
+//   export was before it wrote its file in parts.
 //
 // Every map's picture is digested (its pixels, FNV-1a) and compared with the digest the same
 // map had when these figures were first taken (kBefore), and the plain loop's picture with the
@@ -406,6 +408,12 @@ void PrintSummary() {
     std::printf("%7d %18.2f %18.2f %8.2f %22.2f\n", n, system / n * 1e6, plain / n * 1e6,
                 system / plain, labelled / n * 1e6);
   }
+  const double svg = results[{"svg", 10000}], whole = results[{"svg whole", 10000}];
+  if (svg > 0 && whole > 0)
+    std::printf(
+        "\nSVG of 10,000 labelled charts: written in parts %.0f ms, held whole %.0f ms "
+        "(%.2f of it)\n",
+        svg * 1e3, whole * 1e3, svg / whole);
   std::printf("\npicture digests\n");
   for (const int n : kSizes) {
     const bool same = digests.count({"bars", n}) && digests[{"bars", n}] == digests[{"plain", n}];
