@@ -66,15 +66,18 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   // A long load, chart run or export shows its count in the status bar as it goes; the bar
   // is painted at once, as the task holds the event loop.
   app_->StatusBar()->ProgressBar()->Changed =
-      [this, last = std::chrono::steady_clock::time_point()](const StepProgressor& p) mutable {
+      [this, shown = false,
+       last = std::chrono::steady_clock::time_point()](const StepProgressor& p) mutable {
         const auto now = std::chrono::steady_clock::now();
-        if (p.Visible && now - last < std::chrono::milliseconds(100)) return;
-        last = now;
+        // A task's first count shows at once, the next at most ten times a second.
+        if (p.Visible && shown && now - last < std::chrono::milliseconds(100)) return;
         if (p.Visible) {
           statusBar()->showMessage(qt::Q(p.Text()));
+          last = now;
         } else {
           statusBar()->clearMessage();
         }
+        shown = p.Visible;
         statusBar()->repaint();
       };
 
