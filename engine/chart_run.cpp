@@ -493,10 +493,29 @@ void Chart(Run& run) {
   if (const auto geoLayer = As<IGeoFeatureLayer>(run.layer)) run.renderer = geoLayer->Renderer();
 
   run.line = 108;
+  // The status bar counts the features charted of those to chart, and is hidden again at the
+  // end whatever happens.
+  const Ref<StepProgressor> progressor = m_pApp ? m_pApp->StatusBar()->ProgressBar() : nullptr;
+  struct HideAtEnd {
+    const Ref<StepProgressor>& progressor;
+    ~HideAtEnd() {
+      if (progressor) progressor->Hide();
+    }
+  } hideAtEnd{progressor};
+  Progress progress;
+  int64_t total = 0, done = 0;
+  if (progressor) {
+    progress = progressor->Reporter(run.refresh ? "Refreshing charts" : "Creating charts");
+    const auto table = As<IDisplayTable>(run.layer);
+    const auto selection = table && run.selectedOnly ? table->DisplaySelectionSet() : nullptr;
+    total = selection ? selection->Count() : featureClass->FeatureCount();
+    progress(0, total);
+  }
   // A feature's group enters the sub-layer only when it is whole: a failure leaves nothing of
   // that feature behind.
   for (auto feature = cursor->NextFeature(); feature; feature = cursor->NextFeature()) {
     ChartFeature(run, *feature);
+    if (progress) progress(++done, total);
     run.line = 108;
   }
 

@@ -1,6 +1,7 @@
 // Console user services of the host.
 #include "host/console_services.h"
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 
@@ -27,6 +28,22 @@ class ConsoleCallStackWindow final : public ICallStackWindow {
 };
 
 }  // namespace
+
+void ShowProgress(StepProgressor& progressor, std::ostream& terminal) {
+  progressor.Changed = [&terminal, shown = false, last = std::chrono::steady_clock::time_point()](
+                           const StepProgressor& p) mutable {
+    const auto now = std::chrono::steady_clock::now();
+    if (p.Visible) {
+      if (shown && now - last < std::chrono::milliseconds(100)) return;
+      terminal << "\r" << p.Text() << "\x1b[K" << std::flush;
+      shown = true;
+      last = now;
+    } else if (shown) {
+      terminal << "\r" << p.Text() << "\x1b[K\n" << std::flush;
+      shown = false;
+    }
+  };
+}
 
 ConsoleUserServices::ConsoleUserServices(std::ostream& out, std::string outputFolder)
     : out_(out), outputFolder_(std::move(outputFolder)) {}

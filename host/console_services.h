@@ -14,6 +14,10 @@
 
 namespace host {
 
+// Shows the progressor's task on a terminal as one line redrawn in place, at most ten times a
+// second, and its last count once more when the task hides it.
+void ShowProgress(platform::StepProgressor& progressor, std::ostream& terminal);
+
 class ConsoleUserServices final : public platform::IUserServices {
  public:
   ConsoleUserServices(std::ostream& out, std::string outputFolder);

@@ -1,8 +1,11 @@
 // The host's main job: the command loaded and shown, then the person's session played.
 #include "host/main_job.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iomanip>
+#include <iostream>
 #include <map>
 #include <ostream>
 
@@ -95,6 +98,8 @@ int Job(const MainJobOptions& o, std::ostream& out, ConsoleUserServices& service
 
   // The application starts on an empty document and shows the command's button.
   auto app = New<Application>();
+  // A person at a terminal sees a long load, chart run or export being made.
+  if (::isatty(STDERR_FILENO)) ShowProgress(*app->StatusBar()->ProgressBar(), std::cerr);
   app->SetDocument(New<MxDocument>());
   LoadedCommands loaded = LoadCommands(app, o.library.empty() ? GRAFUNA_COMMAND_LIBRARY : o.library,
                                        o.registry.empty() ? UserRegistryFile() : o.registry, &out);

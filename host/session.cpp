@@ -1,6 +1,8 @@
 // A session of the host.
 #include "host/session.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -125,9 +127,13 @@ int Session(const Options& o, std::ostream& out, const Ref<ConsoleUserServices>&
   fs::create_directories(o.out);
   Run run(out, services);
 
-  // The document with the sample map.
-  OgrPointLayer data = OpenOgrPointLayer(o.data);
+  // The document with the sample map. A person at a terminal sees a long load, chart run or
+  // export being made.
   auto app = New<Application>();
+  const Ref<StepProgressor>& progressor = app->StatusBar()->ProgressBar();
+  if (::isatty(STDERR_FILENO)) ShowProgress(*progressor, std::cerr);
+  OgrPointLayer data = OpenOgrPointLayer(o.data, {}, progressor->Reporter("Loading " + o.data));
+  progressor->Hide();
   auto doc = New<MxDocument>();
   app->SetDocument(doc);
   Ref<Map> map = doc->FocusMap();
@@ -187,7 +193,10 @@ int Session(const Options& o, std::ostream& out, const Ref<ConsoleUserServices>&
 
   for (const char* ext : {".png", ".svg"}) {
     run.Write((fs::path(o.out) / SafeFileName(layerName + "_map" + ext)).string(),
-              [&](const std::string& path) { ExportMapView(*map, path); });
+              [&](const std::string& path) {
+                ExportMapView(*map, path, progressor->Reporter("Exporting " + path));
+                progressor->Hide();
+              });
   }
 
   // The command library, as the application loads, shows and clicks its button.

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <chrono>
 
 #include "platform/carto/ogr_layer.h"
 #include "platform/forms/qt/qt_convert.h"
@@ -73,6 +74,24 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   mapView_->changed = [this] { UpdateStatus(); };
   UpdateStatus();
 
+  // A long load, chart run or export shows its count in the status bar as it goes; the bar
+  // is painted at once, as the task holds the event loop.
+  app_->StatusBar()->ProgressBar()->Changed =
+      [this, shown = false,
+       last = std::chrono::steady_clock::time_point()](const StepProgressor& p) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        // A task's first count shows at once, the next at most ten times a second.
+        if (p.Visible && shown && now - last < std::chrono::milliseconds(100)) return;
+        if (p.Visible) {
+          statusBar()->showMessage(qt::Q(p.Text()));
+          last = now;
+        } else {
+          statusBar()->clearMessage();
+        }
+        shown = p.Visible;
+        statusBar()->repaint();
+      };
+
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this] {
     UpdateCommands();
@@ -82,6 +101,8 @@ MapWindow::MapWindow(Ref<Application> app, QWidget* parent)
   poll->start(kCommandPollMs);
   resize(1100, 800);
 }
+
+MapWindow::~MapWindow() { app_->StatusBar()->ProgressBar()->Changed = nullptr; }
 
 QAction* MapWindow::ToolAction(MapTool tool) const {
   for (const auto& [action, t] : tools_)
@@ -125,7 +146,12 @@ void MapWindow::UpdateCommands() {
 }
 
 void MapWindow::OpenDataset(const std::string& path) {
-  OgrPointLayer data = OpenOgrPointLayer(path);
+  const Ref<StepProgressor>& progressor = app_->StatusBar()->ProgressBar();
+  struct HideAtEnd {
+    const Ref<StepProgressor>& progressor;
+    ~HideAtEnd() { progressor->Hide(); }
+  } hideAtEnd{progressor};
+  OgrPointLayer data = OpenOgrPointLayer(path, {}, progressor->Reporter("Loading " + path));
   const Ref<Map>& map = app_->Document()->FocusMap();
   const bool first = map->LayerCount() == 0;
   if (first && data.spatialReference) map->SetSpatialReference(data.spatialReference);

@@ -21,6 +21,9 @@ namespace host {
 class MapWindow final : public QMainWindow {
  public:
   explicit MapWindow(platform::Ref<platform::Application> app, QWidget* parent = nullptr);
+  ~MapWindow() override;
+  MapWindow(const MapWindow&) = delete;
+  MapWindow& operator=(const MapWindow&) = delete;
 
   // The command's button: its bitmap, caption and tool tip, enabled while the command says it
   // is; a click runs its OnClick.

@@ -48,6 +48,7 @@ void DrawElements(Canvas& canvas, const IGraphicsContainer& container, const std
     ++index;
     canvas.DrawPart([&] { element->Draw(canvas); },
                     [&] { return "element " + std::to_string(index) + " of " + name; });
+    canvas.BetweenItems();
   }
 }
 
@@ -55,12 +56,14 @@ void DrawFeatures(Canvas& canvas, const FeatureClass& fc,
                   const std::function<void(const Feature&)>& draw) {
   auto cursor = fc.Search(nullptr, false);
   while (auto feature = cursor->NextFeature()) {
-    if (!feature->ShapeRef()) continue;
-    canvas.DrawPart([&] { draw(*feature); },
-                    [&] {
-                      return "feature " + std::to_string(feature->OID()) + " of \"" +
-                             fc.AliasName() + "\"";
-                    });
+    if (feature->ShapeRef()) {
+      canvas.DrawPart([&] { draw(*feature); },
+                      [&] {
+                        return "feature " + std::to_string(feature->OID()) + " of \"" +
+                               fc.AliasName() + "\"";
+                      });
+    }
+    canvas.BetweenItems();
   }
 }
 

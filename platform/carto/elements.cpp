@@ -255,35 +255,35 @@ const SimpleLineSymbol& FrameBorder() {
 // holds one, and the device frame must stay an int.
 constexpr double kMaxFramePixels = 1 << 20;
 
-// Draws the map into the frame's rectangle of the page. The map keeps its own transformation,
-// its centre and scales; only the device frame is the frame's, at 96 dots per inch, which cairo
-// then fits onto the page's pixels (the same at 96 dots per inch).
+// Draws the map into the frame's rectangle of the page. The map keeps its own centre and
+// scales; it is drawn in the page's own pixels (both at 96 dots per inch), its centre at the
+// frame's, and clipped to the frame. The canvas's device space stays cairo's own, which the
+// display's clipping and culling of what lies out of view rely on.
 void DrawFramedMap(Canvas& page, const Envelope& frame, const Map& map) {
   const DisplayTransformation& onPage = page.Transformation();
-  const double pixelsPerUnit = onPage.MetersPerUnit() / kMetersPerInch * kDevicePixelsPerInch;
-  const double width = frame.Width() * pixelsPerUnit, height = frame.Height() * pixelsPerUnit;
-  if (!(width >= 1 && height >= 1 && width <= kMaxFramePixels && height <= kMaxFramePixels)) return;
   double left = 0, top = 0, right = 0, bottom = 0;
   page.ToDevice(frame.XMin(), frame.YMax(), left, top);
   page.ToDevice(frame.XMax(), frame.YMin(), right, bottom);
+  const double width = right - left, height = bottom - top;
+  if (!(width >= 1 && height >= 1 && width <= kMaxFramePixels && height <= kMaxFramePixels)) return;
 
   DisplayTransformation t = *map.Screen()->DisplayTransformation();
   const Ref<Envelope> shown = t.VisibleBounds();
-  const int deviceWidth = static_cast<int>(std::lround(width));
-  const int deviceHeight = static_cast<int>(std::lround(height));
-  t.SetDeviceFrame(deviceWidth, deviceHeight);
-  t.SetCenter((shown->XMin() + shown->XMax()) / 2, (shown->YMin() + shown->YMax()) / 2);
+  const double ppu = t.PixelsPerMapUnit();
+  t.SetDeviceFrame(onPage.DeviceWidth(), onPage.DeviceHeight());
+  t.SetCenter(
+      (shown->XMin() + shown->XMax()) / 2 - ((left + right) / 2 - onPage.DeviceWidth() / 2.0) / ppu,
+      (shown->YMin() + shown->YMax()) / 2 +
+          ((top + bottom) / 2 - onPage.DeviceHeight() / 2.0) / ppu);
 
   cairo_t* cr = page.Cairo();
   CairoSave saved(cr);
-  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_rectangle(cr, left, top, width, height);
   cairo_clip(cr);
-  // The frame's centre on the page is the map's centre.
-  cairo_translate(cr, (left + right) / 2, (top + bottom) / 2);
-  cairo_scale(cr, (right - left) / width, (bottom - top) / height);
-  cairo_translate(cr, -deviceWidth / 2.0, -deviceHeight / 2.0);
   Canvas inside(cr, t);
-  map.Draw(inside);
+  inside.DrawPart([&] { map.Draw(inside); }, [] { return std::string("the map"); });
+  // What the map could not draw is the frame's failure on the page.
+  if (!inside.Failures().empty()) Raise(kErrInvalidCall, kSource, inside.Failures().front());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/carto/map.h"
 #include "platform/display/symbol_picture.h"
+#include "platform/runtime/progress.h"
 
 namespace platform {
 
@@ -31,8 +32,9 @@ DisplayTransformation PageTransformation(const PageLayout& layout);
 // file, then a rename). Raises 5 for an unknown extension and 75 when the file cannot be
 // written or the view cannot be drawn whole (an element whose drawing fails: the first named,
 // with the reason); the file is then left as it was. The rest of the view is drawn all the
-// same, and rendering raises 75 for a view that cannot be drawn whole too.
-void ExportMapView(const Map& map, const std::string& path);
+// same, and rendering raises 75 for a view that cannot be drawn whole too. The map's export
+// reports the items it has drawn (features and elements) of all it draws.
+void ExportMapView(const Map& map, const std::string& path, const Progress& progress = {});
 void ExportPageLayout(const PageLayout& layout, const std::string& path);
 
 }  // namespace platform

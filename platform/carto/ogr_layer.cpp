@@ -14,8 +14,9 @@ Ref<SimpleMarkerSymbol> DefaultPointMarker() {
   return marker;
 }
 
-OgrPointLayer OpenOgrPointLayer(const std::string& path, const std::string& layerName) {
-  OgrLayerData data = ReadOgrPointLayer(path, layerName);
+OgrPointLayer OpenOgrPointLayer(const std::string& path, const std::string& layerName,
+                                const Progress& progress) {
+  OgrLayerData data = ReadOgrPointLayer(path, layerName, progress);
   auto layer = New<FeatureLayer>();
   layer->SetFeatureClass(data.featureClass);
   layer->SetName(data.featureClass->AliasName());

@@ -18,7 +18,8 @@ struct OgrPointLayer {
 // layer whose simple renderer draws each feature with DefaultPointMarker. Raises as
 // ReadOgrPointLayer: 53 for a missing dataset, 321 for one OGR cannot read, 5 for a missing
 // layer or one that does not hold points.
-OgrPointLayer OpenOgrPointLayer(const std::string& path, const std::string& layerName = {});
+OgrPointLayer OpenOgrPointLayer(const std::string& path, const std::string& layerName = {},
+                                const Progress& progress = {});
 
 // The marker of such layers: a 6-point dark grey circle with a white outline.
 Ref<SimpleMarkerSymbol> DefaultPointMarker();

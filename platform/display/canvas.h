@@ -5,7 +5,7 @@
 #include <cairo.h>
 
 #include <cmath>
-
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,15 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   cairo_t* Cairo() const { return cr_; }
+  // Draws on from here with another context (of the same size and transformation).
+  void SetCairo(cairo_t* cr);
+
+  // The drawing loops call BetweenItems after each item they draw (a feature, an element), so
+  // that a long drawing can be split into parts (the SVG export) or watched (progress).
+  void SetBetweenItems(std::function<void(Canvas&)> between) { between_ = std::move(between); }
+  void BetweenItems() {
+    if (between_) between_(*this);
+  }
   const DisplayTransformation& Transformation() const { return transformation_; }
 
   // Device pixels of a map position, and of a length in points. A position that has no place
@@ -75,6 +84,7 @@ class Canvas {
   const DisplayTransformation& transformation_;
   std::vector<std::string> failures_;
   mutable std::vector<DevicePoint> scratch_;
+  std::function<void(Canvas&)> between_;
 };
 
 // A cairo context drawing on a surface, destroyed with its scope.

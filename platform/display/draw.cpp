@@ -21,6 +21,15 @@ Canvas::~Canvas() {
   cairo_surface_destroy(target_);
 }
 
+void Canvas::SetCairo(cairo_t* cr) {
+  // A context made after a failure draws on the old target: it goes with it.
+  if (own_) cairo_destroy(own_);
+  own_ = nullptr;
+  cairo_surface_destroy(target_);
+  cr_ = cr;
+  target_ = cairo_surface_reference(cairo_get_target(cr_));
+}
+
 void Canvas::NotFinite() {
   Raise(kErrInvalidCall, "Canvas", "a coordinate is not a finite number");
 }
@@ -64,11 +73,16 @@ void Canvas::AddEnvelope(const Envelope& e) const {
 }
 
 bool Canvas::AddArea(const IGeometry& g) const {
-  if (auto* polygon = dynamic_cast<const Polygon*>(&g)) {
-    for (const auto& ring : polygon->Rings()) AddPath(ring, true);
-    return !polygon->IsEmpty();
+  // The kind is asked first: a dynamic cast that fails costs as much as a bar's path.
+  const GeomType kind = g.GeometryType();
+  if (kind == GeomType::Polygon) {
+    if (auto* polygon = AsPointer<const Polygon>(&g)) {
+      for (const auto& ring : polygon->Rings()) AddPath(ring, true);
+      return !polygon->IsEmpty();
+    }
   }
-  if (auto* envelope = dynamic_cast<const Envelope*>(&g)) {
+  if (kind != GeomType::Envelope) return false;
+  if (auto* envelope = AsPointer<const Envelope>(&g)) {
     AddEnvelope(*envelope);
     return !envelope->IsEmpty();
   }
@@ -76,11 +90,12 @@ bool Canvas::AddArea(const IGeometry& g) const {
 }
 
 bool Canvas::AddLines(const IGeometry& g) const {
-  if (auto* polyline = dynamic_cast<const Polyline*>(&g)) {
+  const GeomType kind = g.GeometryType();
+  if (auto* polyline = kind == GeomType::Polyline ? AsPointer<const Polyline>(&g) : nullptr) {
     for (const auto& path : polyline->Paths()) AddPath(path, false);
     return !polyline->IsEmpty();
   }
-  if (auto* line = dynamic_cast<const Line*>(&g)) {
+  if (auto* line = kind == GeomType::Line ? AsPointer<const Line>(&g) : nullptr) {
     if (line->IsEmpty()) return false;
     AddPath({line->From(), line->To()}, false);
     return true;
@@ -98,7 +113,7 @@ bool Canvas::SetSource(const IColor* color) const {
 
 bool SymbolPosition(const IGeometry& g, Point& at) {
   if (g.IsEmpty()) return false;
-  if (auto* p = dynamic_cast<const Point*>(&g)) {
+  if (auto* p = g.GeometryType() == GeomType::Point ? AsPointer<const Point>(&g) : nullptr) {
     at = *p;
     return true;
   }
@@ -311,6 +326,28 @@ void CartographicLineSymbol::Draw(Canvas& canvas, const IGeometry& geometry) con
 
 void SimpleFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   cairo_t* cr = canvas.Cairo();
+  // The common case of a map full of bars: a solid area with a solid outline fills and strokes
+  // one path, as the two steps below would draw it.
+  const auto* line = AsPointer<const SimpleLineSymbol>(outline_.get().get());
+  if (Style == FillStyle::Solid && line && line->Style == LineStyle::Solid) {
+    CairoSave save(cr);
+    cairo_new_path(cr);
+    if (!canvas.AddArea(geometry)) {
+      line->Draw(canvas, geometry);
+      return;
+    }
+    if (canvas.SetSource(color_.get().get())) {
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill_preserve(cr);
+    }
+    if (!canvas.SetSource(line->ColorRef().get())) return;
+    cairo_set_line_width(cr, LinePixels(canvas, line->Width()));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, 10);
+    cairo_stroke(cr);
+    return;
+  }
   switch (Style) {
     case FillStyle::Solid:
       FillArea(canvas, geometry, color_.get().get());
@@ -441,7 +478,8 @@ class MarkerPath {
       : cr_(cr), cx_(cx), cy_(cy), cos_(std::cos(radians)), sin_(std::sin(radians)), large_(large) {
     if (!large_) {
       cairo_translate(cr, cx, cy);
-      cairo_rotate(cr, radians);
+      // An upright marker needs no turn (and no sine).
+      if (radians != 0) cairo_rotate(cr, radians);
     } else {
       cairo_identity_matrix(cr);
     }
@@ -557,8 +595,8 @@ void BarChartSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   if (showAxes_ && !g.bars.empty()) {
     // Axes under the bars, so that no axis ever hides a bar: the zero line across the chart
     // and the value axis along its left edge.
-    Ref<ILineSymbol> axes = axes_.get();
-    if (!axes) axes = New<SimpleLineSymbol>();
+    static const Ref<ILineSymbol> kDefaultAxes = New<SimpleLineSymbol>();
+    const Ref<ILineSymbol>& axes = axes_ ? axes_.get() : kDefaultAxes;
     double low = g.zeroY, high = g.zeroY;
     for (const auto& bar : g.bars) {
       low = std::min(low, bar.face.YMin());
@@ -572,14 +610,14 @@ void BarChartSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   static const Ref<IFillSymbol> kNoSymbolFill = New<SimpleFillSymbol>();
   for (size_t i = 0; i < g.bars.size(); ++i) {
     const auto& bar = g.bars[i];
-    Ref<IFillSymbol> fill;
-    if (i < symbols_.size()) fill = As<IFillSymbol>(symbols_[i].get());
-    if (!fill) fill = kNoSymbolFill;
+    const IFillSymbol* fill = nullptr;
+    if (i < symbols_.size()) fill = AsPointer<const IFillSymbol>(symbols_[i].get().get());
+    if (!fill) fill = kNoSymbolFill.get();
     // Depth faces first, then the front face over them; the next bar's front covers this
     // bar's side, as seen from the front.
     if (!bar.side.IsEmpty()) Shaded(*fill, 0.6)->Draw(canvas, bar.side);
     if (!bar.top.IsEmpty()) Shaded(*fill, 0.8)->Draw(canvas, bar.top);
-    fill->Draw(canvas, Polygon(bar.face));
+    fill->Draw(canvas, bar.face);
   }
 }
 

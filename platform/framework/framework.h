@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/carto/map.h"
+#include "platform/runtime/progress.h"
 
 namespace platform {
 
@@ -20,12 +22,45 @@ class StepProgressor final : public virtual Object {
   int32_t MinRange = 0, MaxRange = 100, StepValue = 1, Position = 0;
   std::string Message;
   bool Visible = false;
-  void Show() { Visible = true; }
-  void Hide() { Visible = false; }
+  // Called when the progressor is shown, hidden or moved: the host shows it to the person.
+  std::function<void(const StepProgressor&)> Changed;
+  void Show() {
+    Visible = true;
+    Notify();
+  }
+  void Hide() {
+    Visible = false;
+    Notify();
+  }
   // Added in 64 bits, so that a step at the top of the range cannot overflow.
   void Step() {
     Position = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{Position} + StepValue, INT32_MIN, MaxRange));
+    Notify();
+  }
+  // A task's progress shown with the message: each report moves the progressor to the count
+  // done of the total, shown; the task hides it when it ends.
+  Progress Reporter(std::string message) {
+    return [this, message = std::move(message)](int64_t done, int64_t total) {
+      Message = message;
+      MinRange = 0;
+      MaxRange = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
+      Position = static_cast<int32_t>(std::clamp<int64_t>(done, 0, INT32_MAX));
+      Visible = true;
+      Notify();
+    };
+  }
+  // What a status bar shows of it: "Creating charts: 1200 of 100000" (the count alone while
+  // the total is not known).
+  std::string Text() const {
+    std::string text = Message + ": " + std::to_string(Position);
+    if (MaxRange > 0) text += " of " + std::to_string(MaxRange);
+    return text;
+  }
+
+ private:
+  void Notify() const {
+    if (Changed) Changed(*this);
   }
 };
 

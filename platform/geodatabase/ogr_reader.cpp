@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -564,7 +565,8 @@ class OgrSchemaStore final : public ISchemaStore {
   std::string layerName_;
 };
 
-OgrLayerData Read(const std::string& path, const std::string& layerName, bool pointsOnly) {
+OgrLayerData Read(const std::string& path, const std::string& layerName, bool pointsOnly,
+                  const Progress& progress) {
   DatasetPtr ds = OpenDataset(path);
   CapturedErrors errors;
   OGRLayer* layer = FindLayer(*ds, path, layerName);
@@ -598,6 +600,9 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
   };
   std::vector<Row> rows;
   std::optional<GeomType> seen;
+  // The total only where the driver knows it without a pass of its own.
+  const int64_t total =
+      progress && layer->TestCapability(OLCFastFeatureCount) ? layer->GetFeatureCount(TRUE) : 0;
   layer->ResetReading();
   for (auto& f : *layer) {
     // A feature read after a failure may be damaged: GDAL's message says more than its values.
@@ -622,6 +627,7 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
       }
     }
     rows.push_back(std::move(row));
+    if (progress) progress(static_cast<int64_t>(rows.size()), std::max<int64_t>(total, 0));
   }
   errors.RaiseFailure(path);
   GeomType shapeType = declared ? *declared : seen.value_or(GeomType::Null);
@@ -664,12 +670,14 @@ OgrLayerData Read(const std::string& path, const std::string& layerName, bool po
 
 void SetSchemaWriteStepHook(SchemaWriteStepHook hook) { StepHook() = hook; }
 
-OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName) {
-  return Read(path, layerName, false);
+OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName,
+                          const Progress& progress) {
+  return Read(path, layerName, false, progress);
 }
 
-OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName) {
-  return Read(path, layerName, true);
+OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName,
+                               const Progress& progress) {
+  return Read(path, layerName, true, progress);
 }
 
 }  // namespace platform

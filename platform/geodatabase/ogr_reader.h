@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/geodatabase/geodatabase.h"
+#include "platform/runtime/progress.h"
 
 namespace platform {
 
@@ -39,11 +40,14 @@ struct OgrLayerData {
 // denied), 321 when it is not a vector dataset or GDAL reports an error while it is read (a
 // truncated or damaged file), and 5 when it has no such layer or a geometry kind this
 // platform does not hold (curves, collections).
-OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName = {});
+// The progress hears of every feature read, with the layer's count where the driver knows it.
+OgrLayerData ReadOgrLayer(const std::string& path, const std::string& layerName = {},
+                          const Progress& progress = {});
 
 // As ReadOgrLayer, and raises 5 when the layer does not hold points (multipoints, lines,
 // polygons or no shapes): only point layers are charted.
-OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName = {});
+OgrLayerData ReadOgrPointLayer(const std::string& path, const std::string& layerName = {},
+                               const Progress& progress = {});
 
 // Called at each step of a schema change as it is written: "staged" (the dataset's files
 // copied), "changed" (the copy changed and read back), "placed" (renamed into place). For

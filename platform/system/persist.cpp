@@ -530,6 +530,11 @@ void ObjectInStream::ReadRootInto(IPersistStream& o) {
 // ---- Files ---------------------------------------------------------------------------------
 
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteFileAtomically(path, [&](const ByteSink& write) { write(bytes.data(), bytes.size()); });
+}
+
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (!target.has_filename()) RaiseFileIo(path, "not a file name");
@@ -550,6 +555,7 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   }
   const auto fail = [&](const std::string& reason) {
     if (fd >= 0) ::close(fd);
+    fd = -1;
     ::unlink(temp.c_str());
     RaiseFileIo(path, reason);
   };
@@ -558,15 +564,26 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n =
-        ::write(fd, bytes.data() + written, std::min<size_t>(bytes.size() - written, 1 << 30));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(SystemReason());
+  const ByteSink write = [&](const uint8_t* data, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+      const ssize_t n = ::write(fd, data + written, std::min<size_t>(size - written, 1 << 30));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail(SystemReason());
+      }
+      written += static_cast<size_t>(n);
     }
-    written += static_cast<size_t>(n);
+  };
+  try {
+    produce(write);
+  } catch (...) {
+    // A producer that fails leaves the file as it was.
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
+    throw;
   }
   if (::fsync(fd) != 0) fail(SystemReason());
   const int closed = ::close(fd);

@@ -223,5 +223,11 @@ bool PathMissing(const std::string& path);
 
 // Writes bytes to a file atomically (temporary file, then rename). Raises 75 on failure.
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+// The same from a producer that hands the file's bytes to the sink piece by piece, so that a
+// large file is never whole in memory. A producer that raises leaves the file as it was (the
+// error passes on).
+using ByteSink = std::function<void(const uint8_t* data, size_t size)>;
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce);
 
 }  // namespace platform

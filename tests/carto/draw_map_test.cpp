@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -162,6 +163,71 @@ TEST_F(ExportTest, WritesTheMapViewAsPngAndSvg) {
   EXPECT_FALSE(fs::exists(Path("map.png.tmp")));
 }
 
+// A view of thousands of elements is written to its SVG in parts as it is drawn; the file is
+// still one document whose every reference names an id it defines once, and it holds every
+// glyph and marker drawn, in order.
+TEST_F(ExportTest, ALargeSvgIsOneDocumentWithItsOwnIds) {
+  auto map = SmallMap();
+  constexpr int kLabels = 4500;
+  for (int i = 0; i < kLabels; ++i) {
+    auto label = New<TextElement>();
+    label->SetGeometry(New<Point>((i % 90) * 10.0 - 450, (i / 90) * 10.0 - 250));
+    label->SetText(i % 2 ? "AB" : "C");
+    map->BasicGraphicsLayer()->AddElement(label, 0);
+  }
+  map->BasicGraphicsLayer()->AddElement(SquareAt(0, 0, 30, kRed), 0);
+  ExportMapView(*map, Path("many.svg"));
+  const std::string svg = ReadText(Path("many.svg"));
+
+  const auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(count("<?xml"), 1u);
+  EXPECT_EQ(count("<svg"), 1u);
+  EXPECT_EQ(count("</svg>"), 1u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_EQ(count("<use "), static_cast<size_t>(kLabels / 2 * 3)) << "every glyph drawn";
+  EXPECT_EQ(svg.rfind("fill:rgb(100%,0%,0%)") > svg.rfind("<use "), true) << "the marker last";
+
+  std::set<std::string> ids;
+  for (size_t at = svg.find(" id=\""); at != std::string::npos; at = svg.find(" id=\"", at + 1)) {
+    const size_t from = at + 5;
+    EXPECT_TRUE(ids.insert(svg.substr(from, svg.find('"', from) - from)).second)
+        << "one definition of " << svg.substr(from, svg.find('"', from) - from);
+  }
+  for (const std::string mark : {"href=\"#", "url(#"}) {
+    for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+      const size_t from = at + mark.size();
+      const std::string id = svg.substr(from, svg.find_first_of("\")", from) - from);
+      EXPECT_TRUE(ids.count(id)) << "a reference to " << id << " that nothing defines";
+    }
+  }
+}
+
+// The export counts what it has drawn of all it draws: the features of the layers and the
+// elements of the graphics layers, hidden ones left out.
+TEST_F(ExportTest, ReportsTheItemsDrawnOfTheTotal) {
+  auto map = SmallMap();
+  map->AddLayer(PointLayer(0, 0, 10, kRed));
+  auto hidden = PointLayer(0, 0, 10, kRed);
+  hidden->SetVisible(false);
+  map->AddLayer(hidden);
+  map->BasicGraphicsLayer()->AddElement(SquareAt(10, 10, 5, kBlue), 0);
+  const auto sub = map->BasicGraphicsLayer()->AddLayer("more", nullptr);
+  sub->AddElement(SquareAt(20, 20, 5, kGreen), 0);
+  sub->AddElement(SquareAt(30, 30, 5, kGreen), 0);
+  for (const char* name : {"count.png", "count.svg"}) {
+    std::vector<std::pair<int64_t, int64_t>> reports;
+    ExportMapView(*map, Path(name),
+                  [&](int64_t done, int64_t total) { reports.emplace_back(done, total); });
+    EXPECT_EQ(reports, (std::vector<std::pair<int64_t, int64_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}))
+        << name;
+  }
+}
+
 TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
   auto map = SmallMap();
   EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path("map.jpg")); }), kErrInvalidCall);
@@ -216,6 +282,44 @@ TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
     EXPECT_EQ(failures[0], std::string("element 2 of the basic graphics: ") + c.reason);
     EXPECT_EQ(PixelAtMap(picture, *map, -60, 0), kGreen) << c.what;
     EXPECT_EQ(PixelAtMap(picture, *map, 60, 0), kRed) << c.what;
+  }
+}
+
+// An SVG is written in parts as it is drawn: a part whose element fails is written on, and the
+// export names the element. A map in the page's frame names its element on the page.
+TEST_F(ExportTest, AFailureInAnEarlySvgPartOrInAFramedMapIsNamed) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto turnedByNaN = Square(10, kBlue);
+  turnedByNaN->SetAngle(nan);
+  auto invalidTransform = New<MarkerElement>();
+  invalidTransform->SetGeometry(New<Point>(0, 0));
+  invalidTransform->SetSymbol(turnedByNaN);
+  auto map = SmallMap();
+  map->BasicGraphicsLayer()->AddElement(SquareAt(-60, 0, 30, kGreen), 0);
+  map->BasicGraphicsLayer()->AddElement(invalidTransform, 0);
+  // Enough elements after it for several parts.
+  for (int i = 0; i < 600; ++i) map->BasicGraphicsLayer()->AddElement(SquareAt(60, 0, 30, kRed), 0);
+  const std::string reason = "invalid matrix (not invertible)";
+  std::ofstream(Path("parts.svg")) << "old";
+  try {
+    ExportMapView(*map, Path("parts.svg"));
+    ADD_FAILURE() << "exported";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Description(), "Cannot draw the view: element 2 of the basic graphics: " + reason);
+  }
+  EXPECT_EQ(ReadText(Path("parts.svg")), "old");
+
+  PageLayout layout;
+  layout.AddElement(New<MapFrame>(map, Envelope(1, 1, 10, 10)), 0);
+  std::vector<std::string> failures;
+  try {
+    ExportPageLayout(layout, Path("page.svg"));
+    ADD_FAILURE() << "exported";
+  } catch (const Error& e) {
+    EXPECT_NE(
+        e.Description().find("element 1 of the page: element 2 of the basic graphics: " + reason),
+        std::string::npos)
+        << e.Description();
   }
 }
 

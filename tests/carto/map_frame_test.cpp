@@ -127,6 +127,18 @@ TEST_F(MapFrameTest, DrawsTheMapAsItsViewDoesAboutItsCentreClippedToTheFrame) {
   EXPECT_EQ(page.Pixel(34, cy), kWhite);
 }
 
+// What is out of view is judged in the page's pixels: a square just inside the frame's left
+// edge, far from the page's own left edge by the margin, is drawn.
+TEST_F(MapFrameTest, ASymbolJustInsideTheFramesEdgeIsDrawn) {
+  const double frameLeft = MxDocument::kPageMargin * kPixelsPerCm;
+  const double redCentre = frameLeft + 3;  // the 16-pixel red square reaches 8 pixels either way
+  const double fromPageCentre = redCentre - 794 / 2.0;
+  map->Screen()->DisplayTransformation()->SetCenter((100 - fromPageCentre) * kMetresPerPixel, 0);
+  const Picture page = RenderPageLayout(*doc->PageLayout());
+  EXPECT_EQ(FromCentre(page, fromPageCentre + 3, 0.5), kRed);
+  EXPECT_EQ(page.Pixel(static_cast<int>(frameLeft) - 3, page.Height() / 2), kWhite);
+}
+
 TEST_F(MapFrameTest, PanningZoomingAndTheReferenceScaleShowInTheFrame) {
   struct Case {
     const char* what;

@@ -161,6 +161,31 @@ TEST_F(ChartRunTest, SelectedOnlyChartsTheSelectionOrNothing) {
   EXPECT_EQ(ChartMarker(Groups()[1])->Name(), "T1");
 }
 
+// A person sees the run go on the status bar: the features charted of those to chart (of the
+// selection when only it is charted), the bar hidden again at the end.
+TEST_F(ChartRunTest, TheStatusBarCountsTheFeaturesCharted) {
+  const auto& progressor = engine.app->StatusBar()->ProgressBar();
+  std::vector<std::string> shown;
+  bool hiddenLast = false;
+  progressor->Changed = [&](const StepProgressor& p) {
+    if (p.Visible) shown.push_back(p.Text());
+    hiddenLast = !p.Visible;
+  };
+  Run(0, false);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Creating charts: 0 of 3", "Creating charts: 1 of 3",
+                                      "Creating charts: 2 of 3", "Creating charts: 3 of 3"}));
+  EXPECT_TRUE(hiddenLast);
+
+  shown.clear();
+  layer->SelectFeatures({3});
+  Run(-1, true, true);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Refreshing charts: 0 of 1", "Refreshing charts: 1 of 1"}));
+  EXPECT_TRUE(hiddenLast);
+  progressor->Changed = nullptr;
+}
+
 TEST_F(ChartRunTest, UnsoundSettingsShowOneMessageAndChangeNothing) {
   Run(0, false);
   const auto charts = ChartLayer();

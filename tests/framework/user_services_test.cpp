@@ -147,5 +147,25 @@ TEST(StepProgressor, StepsUpToTheMaximumAndNeverOverflows) {
   }
 }
 
+// A task's reporter moves the progressor and tells its watcher each time; the text is what a
+// status bar shows, with the total when the task knows it.
+TEST(StepProgressor, AReporterShowsTheCountOfTheTotalToItsWatcher) {
+  StepProgressor p;
+  std::vector<std::string> seen;
+  p.Changed = [&](const StepProgressor& q) {
+    seen.push_back((q.Visible ? "" : "hidden ") + q.Text());
+  };
+  const Progress report = p.Reporter("Loading");
+  report(0, 0);
+  report(7, 0);
+  report(8, 20);
+  p.Step();
+  report(int64_t{1} << 40, int64_t{1} << 41);  // beyond 32 bits: held at the top
+  p.Hide();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Loading: 0", "Loading: 7", "Loading: 8 of 20",
+                                            "Loading: 9 of 20", "Loading: 2147483647 of 2147483647",
+                                            "hidden Loading: 2147483647 of 2147483647"}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -254,6 +254,21 @@ TEST_F(OgrReaderTest, ReadsFieldsValuesAndShapesOfEachFormat) {
   }
 }
 
+// The read reports every feature it has read, of the layer's count where the format knows it
+// at once (each of these formats does).
+TEST_F(OgrReaderTest, ReportsTheFeaturesReadOfTheCount) {
+  for (const Dataset& d : Datasets()) {
+    SCOPED_TRACE(d.driver);
+    const std::string path = Write(d);
+    std::vector<std::pair<int64_t, int64_t>> reports;
+    ReadOgrPointLayer(path, {},
+                      [&](int64_t done, int64_t total) { reports.emplace_back(done, total); });
+    const auto n = static_cast<int64_t>(d.rows.size());
+    ASSERT_EQ(reports.size(), d.rows.size());
+    for (int64_t i = 0; i < n; ++i) EXPECT_EQ(reports[i], std::make_pair(i + 1, n));
+  }
+}
+
 TEST_F(OgrReaderTest, GivesTheSpatialReferenceWithItsMetresPerUnit) {
   struct Case {
     int epsg;

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -301,6 +302,24 @@ TEST_F(Window, TheMapViewShowsTheTownsAndTheirCharts) {
   const int charted = ChartedTowns(after, towns, {std::begin(kBarColors), std::end(kBarColors)});
   // Neighbouring charts may hide one another's bars; most stand free.
   EXPECT_GE(charted, 30);
+}
+
+// A long task shows its count in the window's status bar as it goes, painted at once, and
+// the bar is cleared when it ends.
+TEST_F(Window, TheStatusBarShowsTheChartRunsCount) {
+  const auto& progressor = app->StatusBar()->ProgressBar();
+  auto show = progressor->Changed;
+  std::vector<std::string> seen;
+  progressor->Changed = [&](const StepProgressor& p) {
+    show(p);
+    seen.push_back(window->statusBar()->currentMessage().toStdString());
+    if (seen.size() == 20) Screenshot(window.get()).save("window_status_bar.png");
+  };
+  MakeCharts();
+  progressor->Changed = show;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "Creating charts: 0 of 40");
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(Window, ThePanAndZoomToolsMoveTheView) {
