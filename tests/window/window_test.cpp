@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "engine/chart_run.h"
 #include "engine/placement.h"
@@ -36,6 +37,7 @@
 #include "host/dialog_values/chart_dialog_values.h"
 #include "host/window/map_window.h"
 #include "platform/carto/layers.h"
+#include "platform/display/drawable_limits.h"
 #include "platform/forms/form_picture.h"
 #include "platform/forms/person.h"
 #include "platform/forms/qt/form_view.h"
@@ -593,6 +595,47 @@ TEST_F(Window, TheLayoutViewShowsThePage) {
 
   window->ShowLayout(false);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->FocusMap()));
+}
+
+// One element the map cannot draw costs the layout view only that element: the frame, the
+// charts and the legend's page are drawn, and the view names what it left out.
+TEST_F(Window, TheLayoutViewDrawsThePageAroundAnElementThatCannotBeDrawn) {
+  MakeCharts();
+  auto bad = New<MarkerElement>();
+  bad->SetGeometry(New<Point>(std::nan(""), 0.0));
+  bad->SetSymbol(New<SimpleMarkerSymbol>());
+  TheMap().BasicGraphicsLayer()->AddElement(bad, 0);
+  TheMap().Refresh();
+  window->ShowLayout(true);
+  QTest::qWait(250);
+  const QImage page = window->Layout()->grab().toImage();
+  EXPECT_TRUE(FindsFrame(page));
+  EXPECT_GE(ChartedTownsOnLayout(page), 10);
+  EXPECT_TRUE(window->Layout()->Problem().find("a coordinate is not a finite number") !=
+              std::string::npos)
+      << window->Layout()->Problem();
+  EXPECT_EQ(window->ProblemField()->text().toStdString(), window->Layout()->Problem())
+      << "the status bar tells of the page shown";
+  page.save("window_layout_with_a_bad_element.png");
+  EXPECT_TRUE(window->isVisible());
+}
+
+// A scale a map document or a graphics-layer file may hold, beyond what the tools themselves
+// zoom to: a zoom-in click zooms in by 2 from there, a zoom-out click out by 2 or to the bound.
+TEST_F(Window, TheZoomToolsZoomTheWayAskedFromTheLargestScaleAFileHolds) {
+  auto& t = *TheMap().Screen()->DisplayTransformation();
+  QWidget* v = window->View();
+  const double largest = DrawableLimits::kMaxMapScale;
+  for (const auto& [name, tool, from, expected] :
+       {std::tuple{"zoom-in click", host::MapTool::ZoomIn, largest, largest / 2},
+        std::tuple{"zoom-out click", host::MapTool::ZoomOut, largest / 4, largest / 2},
+        std::tuple{"zoom-out click at the bound", host::MapTool::ZoomOut, largest, largest}}) {
+    SCOPED_TRACE(name);
+    TheMap().SetMapScale(from);
+    Use(tool);
+    QTest::mouseClick(v, Qt::LeftButton, {}, v->rect().center());
+    EXPECT_NEAR(t.Scale(), expected, expected * 1e-9);
+  }
 }
 
 // A person at the window: the sample dataset opened from the menu, the command's button on
