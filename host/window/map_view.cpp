@@ -190,10 +190,14 @@ std::string MapView::CursorText() const {
   // As many decimals as a pixel of the view needs.
   const double perPixel = 1 / map_->Screen()->DisplayTransformation()->PixelsPerMapUnit();
   const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(perPixel))), 0, 6);
-  return QString("%1, %2")
-      .arg(cursor_->first, 0, 'f', decimals)
-      .arg(cursor_->second, 0, 'f', decimals)
-      .toStdString();
+  // A coordinate past what fixed decimals show legibly (a dataset spanning most of the
+  // doubles) is given in significant digits: hundreds of digits would widen the window.
+  constexpr double kLargestFixed = 1e15;
+  const auto coordinate = [decimals](double v) {
+    return std::abs(v) < kLargestFixed ? QString::number(v, 'f', decimals)
+                                       : QString::number(v, 'g', 10);
+  };
+  return (coordinate(cursor_->first) + ", " + coordinate(cursor_->second)).toStdString();
 }
 
 QImage MapView::Picture() {

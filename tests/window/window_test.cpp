@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -636,6 +637,36 @@ TEST_F(Window, TheZoomToolsZoomTheWayAskedFromTheLargestScaleAFileHolds) {
     QTest::mouseClick(v, Qt::LeftButton, {}, v->rect().center());
     EXPECT_NEAR(t.Scale(), expected, expected * 1e-9);
   }
+}
+
+// A dataset reaching the largest doubles opens whole, and the status bar gives the mouse's
+// coordinates in a width the window can keep.
+TEST_F(Window, TheStatusBarGivesExtremeCoordinatesInAFewCharacters) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("extreme.geojson");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"type":"FeatureCollection","features":[
+    {"type":"Feature","properties":{"NAME":"a"},"geometry":{"type":"Point","coordinates":[1e308,0]}},
+    {"type":"Feature","properties":{"NAME":"b"},"geometry":{"type":"Point","coordinates":[0,5]}}]})");
+  file.close();
+  auto& doc = *app->Document();
+  doc.FocusMap()->ClearLayers();
+  window->OpenDataset(path.toStdString());
+  QWidget* v = window->View();
+  const QPoint at = v->rect().center() + QPoint(v->width() / 4, 0);
+  QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(v, &move);
+  const QString text = window->CursorField()->text();
+  EXPECT_LE(text.size(), 40) << text.toStdString();
+  const QStringList xy = text.split(", ");
+  ASSERT_EQ(xy.size(), 2) << text.toStdString();
+  double x = 0, y = 0;
+  TheMap().Screen()->DisplayTransformation()->ToMapPoint(at.x(), at.y(), x, y);
+  EXPECT_NEAR(xy[0].toDouble(), x, std::abs(x) * 1e-9);
+  EXPECT_TRUE(window->ProblemField()->text().isEmpty())
+      << window->ProblemField()->text().toStdString();
 }
 
 // A person at the window: the sample dataset opened from the menu, the command's button on
