@@ -37,6 +37,21 @@ std::string Grouped(double value) {
   return digits;
 }
 
+// The scale a zoom from `current` towards `wanted` gives: within the view's bounds, and never
+// the other way than asked from a scale beyond them that the map was given.
+double ZoomedScale(double current, double wanted) {
+  return std::clamp(wanted, std::min(current, MapView::kMinScale),
+                    std::max(current, MapView::kMaxScale));
+}
+
+// What the status bar says of the parts a picture lacks: the first, and how many more.
+std::string NotDrawn(const std::vector<std::string>& failures) {
+  if (failures.empty()) return {};
+  std::string problem = "Not drawn: " + failures.front();
+  if (failures.size() > 1) problem += " (and " + std::to_string(failures.size() - 1) + " more)";
+  return problem;
+}
+
 QRect Normalized(QPoint a, QPoint b, int grow) {
   QRect r = QRect(a, b).normalized();
   if (r.width() < 2 * grow && r.height() < 2 * grow)
@@ -97,7 +112,7 @@ void MapView::ZoomAt(QPoint at, double factor) {
     auto& t = *map_->Screen()->DisplayTransformation();
     double x = 0, y = 0;
     t.ToMapPoint(at.x(), at.y(), x, y);
-    t.SetScale(std::clamp(t.Scale() / factor, kMinScale, kMaxScale));
+    t.SetScale(ZoomedScale(t.Scale(), t.Scale() / factor));
     // The point under the mouse stays where it is.
     double px = 0, py = 0;
     t.FromMapPoint(x, y, px, py);
@@ -125,7 +140,7 @@ void MapView::ZoomOutToBox(const QRect& box) {
                                   static_cast<double>(height()) / std::max(1, box.height()));
     double cx = 0, cy = 0;
     t.ToMapPoint(width() / 2.0, height() / 2.0, cx, cy);
-    t.SetScale(std::clamp(t.Scale() * ratio, kMinScale, kMaxScale));
+    t.SetScale(ZoomedScale(t.Scale(), t.Scale() * ratio));
     const QPointF centre = QRectF(box).center();
     double bx = 0, by = 0, ox = 0, oy = 0;
     t.ToMapPoint(centre.x(), centre.y(), bx, by);
@@ -163,12 +178,7 @@ void MapView::Render() {
   image_ = qt::ToImage(RenderMapView(*map_, failures));
   refreshes_ = map_->RefreshCount();
   dirty_ = false;
-  std::string problem;
-  if (!failures.empty()) {
-    problem = "Not drawn: " + failures.front();
-    if (failures.size() > 1) problem += " (and " + std::to_string(failures.size() - 1) + " more)";
-  }
-  Tell(problem);
+  Tell(NotDrawn(failures));
 }
 
 std::string MapView::ScaleText() const {
@@ -180,10 +190,14 @@ std::string MapView::CursorText() const {
   // As many decimals as a pixel of the view needs.
   const double perPixel = 1 / map_->Screen()->DisplayTransformation()->PixelsPerMapUnit();
   const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(perPixel))), 0, 6);
-  return QString("%1, %2")
-      .arg(cursor_->first, 0, 'f', decimals)
-      .arg(cursor_->second, 0, 'f', decimals)
-      .toStdString();
+  // A coordinate past what fixed decimals show legibly (a dataset spanning most of the
+  // doubles) is given in significant digits: hundreds of digits would widen the window.
+  constexpr double kLargestFixed = 1e15;
+  const auto coordinate = [decimals](double v) {
+    return std::abs(v) < kLargestFixed ? QString::number(v, 'f', decimals)
+                                       : QString::number(v, 'g', 10);
+  };
+  return (coordinate(cursor_->first) + ", " + coordinate(cursor_->second)).toStdString();
 }
 
 QImage MapView::Picture() {
@@ -376,17 +390,22 @@ std::vector<double> PageView::DrawnState() const {
 
 void PageView::Redraw() {
   drawn_ = DrawnState();
+  // An element that cannot be drawn costs only itself; nothing thrown while painting may end
+  // the window: a page that cannot be drawn at all keeps its last picture.
   try {
-    image_ = qt::ToImage(RenderPageLayout(*layout_));
-    setToolTip(QString());
+    std::vector<std::string> failures;
+    image_ = qt::ToImage(RenderPageLayout(*layout_, failures));
+    problem_ = NotDrawn(failures);
   } catch (const Error& e) {
-    // Nothing thrown while painting may end the window: the page keeps its last picture.
-    setToolTip(qt::Q(e.Description()));
-    if (image_.isNull()) {
-      image_ = QImage(1, 1, QImage::Format_RGB32);
-      image_.fill(Qt::white);
-    }
+    problem_ = e.Description();
+  } catch (const std::exception& e) {
+    problem_ = e.what();
   }
+  if (image_.isNull()) {
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+  }
+  setToolTip(qt::Q(problem_));
   update();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/carto/map.h"
+#include "platform/display/drawable_limits.h"
 
 namespace host {
 
@@ -24,14 +25,15 @@ class MapView final : public QWidget {
   // Shows every layer whole.
   void ZoomToFullExtent();
   // Scales by a factor (> 1 zooms in) about a point of the view: what is under it stays there.
-  // The scale stays within kMinScale and kMaxScale; a zoom beyond stops at the bound.
+  // The scale stays within kMinScale and kMaxScale, the scales a map's files may hold; a zoom
+  // beyond stops at the bound.
   void ZoomAt(QPoint at, double factor);
   // Shows the map area under a rectangle of the view whole (the zoom-in tool's box).
   void ZoomToBox(const QRect& box);
   // Shows what the view shows now within a rectangle of it (the zoom-out tool's box).
   void ZoomOutToBox(const QRect& box);
-  static constexpr double kMinScale = 1;
-  static constexpr double kMaxScale = 1e9;
+  static constexpr double kMinScale = platform::DrawableLimits::kMinMapScale;
+  static constexpr double kMaxScale = platform::DrawableLimits::kMaxMapScale;
 
   // What the status bar shows: the map scale ("1:12,500"), the map coordinates under the
   // mouse (none while it is away), and why the last picture lacks something (empty when it
@@ -91,6 +93,8 @@ class PageView final : public QWidget {
   void Redraw();
   // Where the page is shown in the view, in the view's pixels.
   QRect PageArea() const;
+  // Why the last picture lacks something (empty when it is whole).
+  const std::string& Problem() const { return problem_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -102,6 +106,7 @@ class PageView final : public QWidget {
   platform::Ref<platform::PageLayout> layout_;
   QImage image_;
   std::vector<double> drawn_;
+  std::string problem_;
 };
 
 }  // namespace host

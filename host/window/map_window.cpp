@@ -132,7 +132,9 @@ QAction* MapWindow::AddCommand(const Ref<ICommand>& command) {
 void MapWindow::UpdateStatus() {
   scale_->setText(qt::Q(mapView_->ScaleText()));
   cursor_->setText(qt::Q(mapView_->CursorText()));
-  problem_->setText(qt::Q(mapView_->Problem()));
+  // Why the picture shown lacks something: the map's or the page's.
+  problem_->setText(
+      qt::Q(views_->currentIndex() == 1 ? pageView_->Problem() : mapView_->Problem()));
 }
 
 void MapWindow::UpdateCommands() {

@@ -258,14 +258,16 @@ constexpr double kMaxFramePixels = 1 << 20;
 // Draws the map into the frame's rectangle of the page. The map keeps its own centre and
 // scales; it is drawn in the page's own pixels (both at 96 dots per inch), its centre at the
 // frame's, and clipped to the frame. The canvas's device space stays cairo's own, which the
-// display's clipping and culling of what lies out of view rely on.
-void DrawFramedMap(Canvas& page, const Envelope& frame, const Map& map) {
+// display's clipping and culling of what lies out of view rely on. Returns the first of what
+// the map could not draw (empty when it is whole).
+std::string DrawFramedMap(Canvas& page, const Envelope& frame, const Map& map) {
   const DisplayTransformation& onPage = page.Transformation();
   double left = 0, top = 0, right = 0, bottom = 0;
   page.ToDevice(frame.XMin(), frame.YMax(), left, top);
   page.ToDevice(frame.XMax(), frame.YMin(), right, bottom);
   const double width = right - left, height = bottom - top;
-  if (!(width >= 1 && height >= 1 && width <= kMaxFramePixels && height <= kMaxFramePixels)) return;
+  if (!(width >= 1 && height >= 1 && width <= kMaxFramePixels && height <= kMaxFramePixels))
+    return {};
 
   DisplayTransformation t = *map.Screen()->DisplayTransformation();
   const Ref<Envelope> shown = t.VisibleBounds();
@@ -282,8 +284,7 @@ void DrawFramedMap(Canvas& page, const Envelope& frame, const Map& map) {
   cairo_clip(cr);
   Canvas inside(cr, t);
   inside.DrawPart([&] { map.Draw(inside); }, [] { return std::string("the map"); });
-  // What the map could not draw is the frame's failure on the page.
-  if (!inside.Failures().empty()) Raise(kErrInvalidCall, kSource, inside.Failures().front());
+  return inside.Failures().empty() ? std::string() : inside.Failures().front();
 }
 
 }  // namespace
@@ -307,8 +308,10 @@ void MapFrame::Draw(Canvas& canvas) const {
   const auto& g = geometry_.get();
   if (!g || g->IsEmpty()) return;
   const Ref<Envelope> frame = g->GetEnvelope();
-  if (map_) DrawFramedMap(canvas, *frame, *map_);
+  const std::string failed = map_ ? DrawFramedMap(canvas, *frame, *map_) : std::string();
   FrameBorder().Draw(canvas, *frame);
+  // What the map could not draw is the frame's failure on the page; its border is drawn still.
+  if (!failed.empty()) Raise(kErrInvalidCall, kSource, failed);
 }
 
 void MapFrame::Save(ObjectOutStream&) const {

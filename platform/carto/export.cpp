@@ -241,6 +241,11 @@ Picture RenderPageLayout(const PageLayout& layout) {
   return Render(PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); });
 }
 
+Picture RenderPageLayout(const PageLayout& layout, std::vector<std::string>& failures) {
+  return Render(
+      PageTransformation(layout), [&](Canvas& c) { layout.Draw(c); }, &failures);
+}
+
 void ExportMapView(const Map& map, const std::string& path, const Progress& progress) {
   Export(
       MapTransformation(map), [&](Canvas& c) { map.Draw(c); }, path, progress ? ItemsOf(map) : 0,

@@ -24,6 +24,8 @@ Picture RenderMapView(const Map& map);
 Picture RenderMapView(const Map& map, std::vector<std::string>& failures);
 // The page drawn at 96 dots per inch: a white page with the layout's elements.
 Picture RenderPageLayout(const PageLayout& layout);
+// The page with what could be drawn; what could not is handed to `failures`.
+Picture RenderPageLayout(const PageLayout& layout, std::vector<std::string>& failures);
 // The transformation the page is drawn with: the layout's own, page units (centimetres) on the
 // page's pixels.
 DisplayTransformation PageTransformation(const PageLayout& layout);

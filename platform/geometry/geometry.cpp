@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -158,12 +159,24 @@ bool Envelope::Contains(double x, double y) const {
   return !empty_ && x >= xmin_ && x <= xmax_ && y >= ymin_ && y <= ymax_;
 }
 
+namespace {
+
+// A finite coordinate moved stays finite: past the largest double it stops there.
+double MovedWithin(double coordinate, double by) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const double moved = coordinate + by;
+  return std::isfinite(coordinate) ? std::clamp(moved, -kLargest, kLargest) : moved;
+}
+
+}  // namespace
+
 void Envelope::Expand(double dx, double dy) {
   if (empty_) return;
-  // A negative amount shrinks; past the centre the envelope collapses to it.
-  double cx = (xmin_ + xmax_) / 2, cy = (ymin_ + ymax_) / 2;
-  xmin_ = std::min(xmin_ - dx, cx), xmax_ = std::max(xmax_ + dx, cx);
-  ymin_ = std::min(ymin_ - dy, cy), ymax_ = std::max(ymax_ + dy, cy);
+  // A negative amount shrinks; past the centre the envelope collapses to it. Halves first:
+  // the sum of two large coordinates may be beyond a double, their halves' not.
+  double cx = xmin_ / 2 + xmax_ / 2, cy = ymin_ / 2 + ymax_ / 2;
+  xmin_ = std::min(MovedWithin(xmin_, -dx), cx), xmax_ = std::max(MovedWithin(xmax_, dx), cx);
+  ymin_ = std::min(MovedWithin(ymin_, -dy), cy), ymax_ = std::max(MovedWithin(ymax_, dy), cy);
 }
 
 void Envelope::Move(double dx, double dy) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "tests/geometry/forged_object.h"
 
@@ -71,6 +72,36 @@ TEST(GeometryEnvelope, ExpandMoveContains) {
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_FALSE(empty.Contains(0, 0));
   EXPECT_TRUE(empty.LabelPoint()->IsEmpty());
+}
+
+// A margin about a dataset's extreme coordinates: the whole views give a margin of a share of
+// the extent's width, which is beyond a double when the extent spans most of the doubles. The
+// envelope stops at the largest double rather than becoming infinite (no view can show that).
+TEST(GeometryEnvelope, ExpandStopsAtTheLargestDouble) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    Envelope e;
+    double by;
+    double xmin, xmax;
+  };
+  const Case cases[] = {
+      {"a margin of an infinite width", Envelope(-1e308, 0, 1e308, 1), kInf, -kMax, kMax},
+      {"a margin past the largest double", Envelope(-1e308, 0, 1e308, 1), 1e308, -kMax, kMax},
+      {"both sides near the largest double", Envelope(1e308, 0, 1.5e308, 1), 1, 1e308 - 1,
+       1.5e308 + 1},
+      {"shrinking both near the largest double", Envelope(1e308, 0, 1.5e308, 1), -1e308, 1.25e308,
+       1.25e308},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Envelope e = c.e;
+    e.Expand(c.by, 0);
+    EXPECT_EQ(e.XMin(), c.xmin);
+    EXPECT_EQ(e.XMax(), c.xmax);
+    EXPECT_TRUE(std::isfinite(e.XMin()) && std::isfinite(e.XMax()));
+  }
 }
 
 TEST(GeometryEnvelope, LabelPointIsTheCentre) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "engine/chart_run.h"
 #include "engine/placement.h"
@@ -36,6 +38,7 @@
 #include "host/dialog_values/chart_dialog_values.h"
 #include "host/window/map_window.h"
 #include "platform/carto/layers.h"
+#include "platform/display/drawable_limits.h"
 #include "platform/forms/form_picture.h"
 #include "platform/forms/person.h"
 #include "platform/forms/qt/form_view.h"
@@ -593,6 +596,77 @@ TEST_F(Window, TheLayoutViewShowsThePage) {
 
   window->ShowLayout(false);
   EXPECT_EQ(app->Document()->ActiveView(), Ref<IActiveView>(app->Document()->FocusMap()));
+}
+
+// One element the map cannot draw costs the layout view only that element: the frame, the
+// charts and the legend's page are drawn, and the view names what it left out.
+TEST_F(Window, TheLayoutViewDrawsThePageAroundAnElementThatCannotBeDrawn) {
+  MakeCharts();
+  auto bad = New<MarkerElement>();
+  bad->SetGeometry(New<Point>(std::nan(""), 0.0));
+  bad->SetSymbol(New<SimpleMarkerSymbol>());
+  TheMap().BasicGraphicsLayer()->AddElement(bad, 0);
+  TheMap().Refresh();
+  window->ShowLayout(true);
+  QTest::qWait(250);
+  const QImage page = window->Layout()->grab().toImage();
+  EXPECT_TRUE(FindsFrame(page));
+  EXPECT_GE(ChartedTownsOnLayout(page), 10);
+  EXPECT_TRUE(window->Layout()->Problem().find("a coordinate is not a finite number") !=
+              std::string::npos)
+      << window->Layout()->Problem();
+  EXPECT_EQ(window->ProblemField()->text().toStdString(), window->Layout()->Problem())
+      << "the status bar tells of the page shown";
+  page.save("window_layout_with_a_bad_element.png");
+  EXPECT_TRUE(window->isVisible());
+}
+
+// A scale a map document or a graphics-layer file may hold, beyond what the tools themselves
+// zoom to: a zoom-in click zooms in by 2 from there, a zoom-out click out by 2 or to the bound.
+TEST_F(Window, TheZoomToolsZoomTheWayAskedFromTheLargestScaleAFileHolds) {
+  auto& t = *TheMap().Screen()->DisplayTransformation();
+  QWidget* v = window->View();
+  const double largest = DrawableLimits::kMaxMapScale;
+  for (const auto& [name, tool, from, expected] :
+       {std::tuple{"zoom-in click", host::MapTool::ZoomIn, largest, largest / 2},
+        std::tuple{"zoom-out click", host::MapTool::ZoomOut, largest / 4, largest / 2},
+        std::tuple{"zoom-out click at the bound", host::MapTool::ZoomOut, largest, largest}}) {
+    SCOPED_TRACE(name);
+    TheMap().SetMapScale(from);
+    Use(tool);
+    QTest::mouseClick(v, Qt::LeftButton, {}, v->rect().center());
+    EXPECT_NEAR(t.Scale(), expected, expected * 1e-9);
+  }
+}
+
+// A dataset reaching the largest doubles opens whole, and the status bar gives the mouse's
+// coordinates in a width the window can keep.
+TEST_F(Window, TheStatusBarGivesExtremeCoordinatesInAFewCharacters) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("extreme.geojson");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"type":"FeatureCollection","features":[
+    {"type":"Feature","properties":{"NAME":"a"},"geometry":{"type":"Point","coordinates":[1e308,0]}},
+    {"type":"Feature","properties":{"NAME":"b"},"geometry":{"type":"Point","coordinates":[0,5]}}]})");
+  file.close();
+  auto& doc = *app->Document();
+  doc.FocusMap()->ClearLayers();
+  window->OpenDataset(path.toStdString());
+  QWidget* v = window->View();
+  const QPoint at = v->rect().center() + QPoint(v->width() / 4, 0);
+  QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(v, &move);
+  const QString text = window->CursorField()->text();
+  EXPECT_LE(text.size(), 40) << text.toStdString();
+  const QStringList xy = text.split(", ");
+  ASSERT_EQ(xy.size(), 2) << text.toStdString();
+  double x = 0, y = 0;
+  TheMap().Screen()->DisplayTransformation()->ToMapPoint(at.x(), at.y(), x, y);
+  EXPECT_NEAR(xy[0].toDouble(), x, std::abs(x) * 1e-9);
+  EXPECT_TRUE(window->ProblemField()->text().isEmpty())
+      << window->ProblemField()->text().toStdString();
 }
 
 // A person at the window: the sample dataset opened from the menu, the command's button on
