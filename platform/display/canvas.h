@@ -43,6 +43,15 @@ class Canvas {
   }
   double PointsToPixels(double points) const { return transformation_.PointsToPixels(points); }
 
+  // The device frame: the extents of the context's clip in device pixels, what culling and path
+  // clipping measure against. The canvas takes the clip its context has when it first draws as
+  // fixed and asks cairo once; within a ClipScope, where the clip narrows, it asks each time.
+  DeviceBox Frame() const {
+    if (clipScopes_ > 0) return DeviceFrame(cr_, 0);
+    if (!frameKnown_) frame_ = DeviceFrame(cr_, 0), frameKnown_ = true;
+    return frame_;
+  }
+
   // Path building in map units (appended to cairo's current path).
   void MoveTo(double x, double y) const;
   void LineTo(double x, double y) const;
@@ -75,6 +84,7 @@ class Canvas {
   const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
+  friend class ClipScope;
   [[noreturn]] static void NotFinite();
   void NoteFailure(const std::string& name, const std::string& reason);
   void NoteCairoFailure(const std::string& name);
@@ -84,6 +94,9 @@ class Canvas {
   const DisplayTransformation& transformation_;
   std::vector<std::string> failures_;
   mutable std::vector<DevicePoint> scratch_;
+  mutable DeviceBox frame_;
+  mutable bool frameKnown_ = false;
+  mutable int clipScopes_ = 0;
   std::function<void(Canvas&)> between_;
 };
 
@@ -110,6 +123,23 @@ class CairoSave {
 
  private:
   cairo_t* cr_;
+};
+
+// Keeps cairo's state for a scope in which the canvas's clip narrows (to an area filled with a
+// pattern, say): within it the canvas's frame is the narrowed clip's, and after it the clip,
+// and the frame, are as they were.
+class ClipScope {
+ public:
+  explicit ClipScope(const Canvas& canvas) : canvas_(canvas), save_(canvas.Cairo()) {
+    ++canvas_.clipScopes_;
+  }
+  ~ClipScope() { --canvas_.clipScopes_; }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  const Canvas& canvas_;
+  CairoSave save_;
 };
 
 // The point a marker or text symbol is drawn at on a geometry: the point itself, or the centre

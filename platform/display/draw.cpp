@@ -28,6 +28,7 @@ void Canvas::SetCairo(cairo_t* cr) {
   cairo_surface_destroy(target_);
   cr_ = cr;
   target_ = cairo_surface_reference(cairo_get_target(cr_));
+  frameKnown_ = false;
 }
 
 void Canvas::NotFinite() {
@@ -43,6 +44,7 @@ void Canvas::NoteCairoFailure(const std::string& name) {
   // A failed context draws nothing more; the target itself is whole.
   if (own_) cairo_destroy(own_);
   own_ = cr_ = cairo_create(target_);
+  frameKnown_ = false;  // the fresh context has no clip
 }
 
 void Canvas::MoveTo(double x, double y) const {
@@ -62,14 +64,18 @@ void Canvas::AddPath(const std::vector<Point>& points, bool closed) const {
   scratch_.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i)
     ToDevice(points[i].X(), points[i].Y(), scratch_[i].x, scratch_[i].y);
-  AddDevicePath(cr_, scratch_, closed);
+  AddDevicePath(cr_, scratch_, closed, Frame());
 }
 
 void Canvas::AddEnvelope(const Envelope& e) const {
   if (e.IsEmpty()) return;
-  AddPath({Point(e.XMin(), e.YMin()), Point(e.XMax(), e.YMin()), Point(e.XMax(), e.YMax()),
-           Point(e.XMin(), e.YMax())},
-          true);
+  // The corners straight into device points: a bar's face is one of these.
+  scratch_.resize(4);
+  ToDevice(e.XMin(), e.YMin(), scratch_[0].x, scratch_[0].y);
+  ToDevice(e.XMax(), e.YMin(), scratch_[1].x, scratch_[1].y);
+  ToDevice(e.XMax(), e.YMax(), scratch_[2].x, scratch_[2].y);
+  ToDevice(e.XMin(), e.YMax(), scratch_[3].x, scratch_[3].y);
+  AddDevicePath(cr_, scratch_, true, Frame());
 }
 
 bool Canvas::AddArea(const IGeometry& g) const {
@@ -186,7 +192,7 @@ cairo_line_join_t CairoJoin(LineJoin j) {
   }
 }
 
-// Sets the clip to an area; false when the geometry is not one.
+// Sets the clip to an area; false when the geometry is not one. The caller holds a ClipScope.
 bool ClipToArea(const Canvas& canvas, const IGeometry& geometry) {
   cairo_t* cr = canvas.Cairo();
   cairo_new_path(cr);
@@ -300,8 +306,7 @@ void SimpleLineSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   auto cap = dashes.empty() ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE;
   if (Style == LineStyle::InsideFrame) {
     // The line lies inside the area's frame: stroke twice as wide and keep the inner half.
-    cairo_t* cr = canvas.Cairo();
-    CairoSave save(cr);
+    ClipScope scope(canvas);
     if (ClipToArea(canvas, geometry)) {
       StrokeLines(canvas, geometry, color_.get().get(), width_ * 2, CAIRO_LINE_CAP_BUTT,
                   CAIRO_LINE_JOIN_MITER, 10, {});
@@ -355,7 +360,7 @@ void SimpleFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
     case FillStyle::Null:
       break;
     default: {
-      CairoSave save(cr);
+      ClipScope scope(canvas);
       if (!canvas.SetSource(color_.get().get()) || !ClipToArea(canvas, geometry)) break;
       bool horizontal = Style == FillStyle::Horizontal || Style == FillStyle::Cross;
       bool vertical = Style == FillStyle::Vertical || Style == FillStyle::Cross;
@@ -377,9 +382,8 @@ void MultiLayerFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const
 }
 
 void MarkerFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
-  cairo_t* cr = canvas.Cairo();
   {
-    CairoSave save(cr);
+    ClipScope scope(canvas);
     FillArea(canvas, geometry, color_.get().get());
     const auto& t = canvas.Transformation();
     double sx = t.FromPoints(SeparationX), sy = t.FromPoints(SeparationY);
@@ -431,9 +435,8 @@ void PictureFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
 }
 
 void LineFillSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
-  cairo_t* cr = canvas.Cairo();
   {
-    CairoSave save(cr);
+    ClipScope scope(canvas);
     FillArea(canvas, geometry, color_.get().get());
     const auto& t = canvas.Transformation();
     double sep = t.FromPoints(Separation), off = t.FromPoints(Offset);
@@ -474,21 +477,27 @@ constexpr double kLargeMarkerPixels = 16384;
 // or turned here into device points.
 class MarkerPath {
  public:
-  MarkerPath(cairo_t* cr, double cx, double cy, double radians, bool large)
-      : cr_(cr), cx_(cx), cy_(cy), cos_(std::cos(radians)), sin_(std::sin(radians)), large_(large) {
+  MarkerPath(const Canvas& canvas, double cx, double cy, double radians, bool large)
+      : canvas_(canvas),
+        cr_(canvas.Cairo()),
+        cx_(cx),
+        cy_(cy),
+        cos_(std::cos(radians)),
+        sin_(std::sin(radians)),
+        large_(large) {
     if (!large_) {
-      cairo_translate(cr, cx, cy);
+      cairo_translate(cr_, cx, cy);
       // An upright marker needs no turn (and no sine).
-      if (radians != 0) cairo_rotate(cr, radians);
+      if (radians != 0) cairo_rotate(cr_, radians);
     } else {
-      cairo_identity_matrix(cr);
+      cairo_identity_matrix(cr_);
     }
   }
   void Add(std::vector<DevicePoint> points, bool closed) const {
     if (large_) {
       for (auto& p : points) p = {cx_ + p.x * cos_ - p.y * sin_, cy_ + p.x * sin_ + p.y * cos_};
     }
-    AddDevicePath(cr_, points, closed);
+    AddDevicePath(cr_, points, closed, canvas_.Frame());
   }
   void Circle(double r) const {
     if (!large_) {
@@ -508,6 +517,7 @@ class MarkerPath {
   }
 
  private:
+  const Canvas& canvas_;
   cairo_t* cr_;
   double cx_, cy_, cos_, sin_;
   bool large_;
@@ -530,10 +540,10 @@ void SimpleMarkerSymbol::Draw(Canvas& canvas, const IGeometry& geometry) const {
   if (!std::isfinite(s) || !std::isfinite(o)) return;
   // A marker out of the view costs nothing more (its box turned any way, with its outline).
   const double reach = h * std::sqrt(2.0) + o + kMinLinePixels;
-  if (!DeviceFrame(cr, 0).Meets(cx - reach, cy - reach, cx + reach, cy + reach)) return;
+  if (!canvas.Frame().Meets(cx - reach, cy - reach, cx + reach, cy + reach)) return;
   CairoSave save(cr);
   // Counter-clockwise on the map.
-  const MarkerPath path(cr, cx, cy, -angle_ * std::numbers::pi / 180, s > kLargeMarkerPixels);
+  const MarkerPath path(canvas, cx, cy, -angle_ * std::numbers::pi / 180, s > kLargeMarkerPixels);
   const IColor* fill = color_.get().get();
   const IColor* edge = outlineColor_.get().get();
   cairo_new_path(cr);
@@ -643,7 +653,7 @@ bool TextMeetsFrame(const Canvas& canvas, const TextLayout& layout, double ox, d
       y0 = std::min(y0, ty), y1 = std::max(y1, ty);
     }
   }
-  return DeviceFrame(canvas.Cairo(), 0).Meets(x0, y0, x1, y1);
+  return canvas.Frame().Meets(x0, y0, x1, y1);
 }
 
 // A line of text too large for the font engine: its outline at a size the engine takes,

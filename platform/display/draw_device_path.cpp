@@ -159,9 +159,10 @@ DeviceBox DeviceFrame(cairo_t* cr, double margin) {
   return box;
 }
 
-void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed) {
+void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed,
+                   const DeviceBox& frame) {
   if (points.empty()) return;
-  const DeviceBox box = DeviceFrame(cr, kDeviceMarginPixels);
+  const DeviceBox box = frame.Grown(kDeviceMarginPixels);
   if (AllWithin(points, box)) {
     Emit(cr, points, closed);
   } else {
@@ -170,8 +171,8 @@ void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool clo
 }
 
 void AddDevicePathData(cairo_t* cr, const cairo_path_t& path) {
-  const DeviceBox box = DeviceFrame(cr, kDeviceMarginPixels);
-  const DeviceBox frame = DeviceFrame(cr, 1);
+  const DeviceBox clip = DeviceFrame(cr, 0);
+  const DeviceBox box = clip.Grown(kDeviceMarginPixels), frame = clip.Grown(1);
   // Subpath by subpath: its points as cairo gave them (curves kept), and flattened.
   struct Subpath {
     std::vector<cairo_path_data_t> data;

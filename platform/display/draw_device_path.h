@@ -30,12 +30,17 @@ struct DeviceBox {
   bool Meets(double left, double top, double right, double bottom) const {
     return right >= x0 && left <= x1 && bottom >= y0 && top <= y1;
   }
+  DeviceBox Grown(double margin) const {
+    return {x0 - margin, y0 - margin, x1 + margin, y1 + margin};
+  }
 };
 DeviceBox DeviceFrame(cairo_t* cr, double margin);
 
-// Appends a polyline (or, closed, a ring) to cairo's current path, clipped to the frame grown
-// by kDeviceMarginPixels when it reaches beyond it.
-void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed);
+// Appends a polyline (or, closed, a ring) to cairo's current path, clipped to the device frame
+// (DeviceFrame(cr, 0), which the caller may keep while the clip stays) grown by
+// kDeviceMarginPixels when it reaches beyond it.
+void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed,
+                   const DeviceBox& frame);
 
 // Appends a path held as cairo path data in device pixels (lines and Bézier curves, as glyph
 // outlines are): subpaths near the frame as they are, the others with their curves flattened
