@@ -37,9 +37,11 @@ class Canvas {
 
   // Device pixels of a map position, and of a length in points. A position that has no place
   // on the device (a coordinate that is no finite number) raises 5: nothing is drawn with it.
+  // A finite position too far out for a double of pixels lies out of every view: it is placed
+  // far out, but finite, where culling and clipping leave it.
   void ToDevice(double x, double y, double& px, double& py) const {
     transformation_.FromMapPoint(x, y, px, py);
-    if (!std::isfinite(px) || !std::isfinite(py)) NotFinite();
+    if (!std::isfinite(px) || !std::isfinite(py)) FarOut(x, y, px, py);
   }
   double PointsToPixels(double points) const { return transformation_.PointsToPixels(points); }
 
@@ -86,6 +88,7 @@ class Canvas {
  private:
   friend class ClipScope;
   [[noreturn]] static void NotFinite();
+  static void FarOut(double x, double y, double& px, double& py);
   void NoteFailure(const std::string& name, const std::string& reason);
   void NoteCairoFailure(const std::string& name);
   cairo_t* cr_;

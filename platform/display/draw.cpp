@@ -31,6 +31,13 @@ void Canvas::SetCairo(cairo_t* cr) {
   frameKnown_ = false;
 }
 
+void Canvas::FarOut(double x, double y, double& px, double& py) {
+  if (!std::isfinite(x) || !std::isfinite(y) || std::isnan(px) || std::isnan(py)) NotFinite();
+  constexpr double kFarOut = 1e300;  // pixels: beyond every frame, and room to clip against
+  px = std::clamp(px, -kFarOut, kFarOut);
+  py = std::clamp(py, -kFarOut, kFarOut);
+}
+
 void Canvas::NotFinite() {
   Raise(kErrInvalidCall, "Canvas", "a coordinate is not a finite number");
 }

@@ -36,10 +36,15 @@ struct Edge {
     const double v = axis == 0 ? p.x : p.y;
     return below ? v <= at : v >= at;
   }
+  // Where the segment from a to b crosses the edge, worked out from the end nearer to it: the
+  // other may lie so far out that a step from it loses the crossing to rounding.
   DevicePoint Cross(const DevicePoint& a, const DevicePoint& b) const {
     const double va = axis == 0 ? a.x : a.y, vb = axis == 0 ? b.x : b.y;
-    const double t = (at - va) / (vb - va);
-    DevicePoint p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    const bool fromA = std::abs(at - va) <= std::abs(vb - at);
+    const DevicePoint& from = fromA ? a : b;
+    const DevicePoint& to = fromA ? b : a;
+    const double t = fromA ? (at - va) / (vb - va) : (at - vb) / (va - vb);
+    DevicePoint p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
     (axis == 0 ? p.x : p.y) = at;
     return p;
   }
@@ -65,27 +70,21 @@ std::vector<DevicePoint> ClipRing(std::vector<DevicePoint> ring, const DeviceBox
   return ring;
 }
 
-// The part of a segment inside the box (Liang-Barsky); false when none is.
+// The part of a segment inside the box, edge by edge as a ring is clipped; false when none is.
+// Each crossing is exact on its edge, so a line along an axis from far out to far out keeps its
+// place in the view.
 bool ClipSegment(DevicePoint& a, DevicePoint& b, const DeviceBox& box) {
-  double t0 = 0, t1 = 1;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double p[] = {-dx, dx, -dy, dy};
-  const double q[] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
+  const Edge edges[] = {
+      {0, box.x0, false}, {0, box.x1, true}, {1, box.y0, false}, {1, box.y1, true}};
+  for (const Edge& edge : edges) {
+    const bool ina = edge.Inside(a), inb = edge.Inside(b);
+    if (!ina && !inb) return false;
+    if (!ina) {
+      a = edge.Cross(a, b);
+    } else if (!inb) {
+      b = edge.Cross(a, b);
     }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
   }
-  const DevicePoint from{a.x + dx * t0, a.y + dy * t0}, to{a.x + dx * t1, a.y + dy * t1};
-  a = from, b = to;
   return true;
 }
 

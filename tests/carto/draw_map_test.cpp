@@ -285,6 +285,32 @@ TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
   }
 }
 
+// A position whose pixels are beyond a double (a finite coordinate far out, zoomed in) lies out
+// of the view: it is left out, not a failure, and a line through the view from there is drawn.
+TEST_F(ExportTest, WhatLiesBeyondTheDevicesReachIsOutOfViewNotAFailure) {
+  auto map = SmallMap();
+  map->SetMapScale(1);  // 3,780 pixels a metre: 1e306 metres is beyond a double of pixels
+  auto line = New<SimpleLineSymbol>();
+  line->SetColor(MakeRgb(255, 0, 0));
+  line->SetWidth(4);
+  auto through = New<LineElement>();
+  auto path = New<Polyline>();
+  path->AddPath({Point(-1e306, 0.01), Point(1e306, 0.01)});
+  through->SetGeometry(path);
+  through->SetSymbol(line);
+  map->BasicGraphicsLayer()->AddElement(SquareAt(1e306, 0, 30, kBlue), 0);
+  map->BasicGraphicsLayer()->AddElement(SquareAt(-1e306, -1e306, 30, kBlue), 0);
+  map->BasicGraphicsLayer()->AddElement(through, 0);
+  map->BasicGraphicsLayer()->AddElement(SquareAt(0, 0, 3, kGreen), 0);
+  for (const char* name : {"far.png", "far.svg"}) {
+    EXPECT_EQ(ErrorOf([&] { ExportMapView(*map, Path(name)); }), 0) << name;
+  }
+  const Picture picture = RenderMapView(*map);
+  EXPECT_EQ(PixelAtMap(picture, *map, 0, 0), kGreen);
+  EXPECT_EQ(PixelAtMap(picture, *map, 0.03, 0.01), kRed);
+  EXPECT_EQ(PixelAtMap(picture, *map, 0.03, -0.01), kWhite);
+}
+
 // An SVG is written in parts as it is drawn: a part whose element fails is written on, and the
 // export names the element. A map in the page's frame names its element on the page.
 TEST_F(ExportTest, AFailureInAnEarlySvgPartOrInAFramedMapIsNamed) {
