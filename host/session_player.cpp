@@ -17,6 +17,7 @@
 #include "platform/forms/form_picture.h"
 #include "platform/forms/person.h"
 #include "platform/runtime/vb.h"
+#include "platform/system/persist.h"
 #include "platform/system/write_folder.h"
 
 namespace host {
@@ -943,14 +944,8 @@ Session Session::Parse(std::string_view text, std::string inputFolder) {
 Session Session::Read(const std::string& path) {
   const std::string cannot = "cannot read the session file '" + path + "'";
   // Only a regular file: a pipe would be waited on for ever, and a folder reads as nothing.
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status))
-    throw SessionError(0, cannot + ": it is " +
-                              (fs::is_directory(status) ? "a folder"
-                               : fs::is_fifo(status)    ? "a named pipe"
-                                                        : "not a regular file") +
-                              ", not a file of text");
+  if (const std::string kind = NotRegularFileKind(path); !kind.empty())
+    throw SessionError(0, cannot + ": it is " + kind + ", not a file of text");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SessionError(0, cannot);
   std::ostringstream text;

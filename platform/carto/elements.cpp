@@ -252,7 +252,7 @@ const SimpleLineSymbol& FrameBorder() {
 }
 
 // A frame wider or higher than this many pixels at 96 dots per inch draws no map: no page
-// holds one, and the device frame must stay an int.
+// holds one.
 constexpr double kMaxFramePixels = 1 << 20;
 
 // Draws the map into the frame's rectangle of the page. The map keeps its own centre and

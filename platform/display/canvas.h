@@ -49,8 +49,8 @@ class Canvas {
   // clipping measure against. The canvas takes the clip its context has when it first draws as
   // fixed and asks cairo once; within a ClipScope, where the clip narrows, it asks each time.
   DeviceBox Frame() const {
-    if (clipScopes_ > 0) return DeviceFrame(cr_, 0);
-    if (!frameKnown_) frame_ = DeviceFrame(cr_, 0), frameKnown_ = true;
+    if (clipScopes_ > 0) return DeviceFrame(cr_);
+    if (!frameKnown_) frame_ = DeviceFrame(cr_), frameKnown_ = true;
     return frame_;
   }
 

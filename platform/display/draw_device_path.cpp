@@ -145,16 +145,16 @@ void Flatten(const DevicePoint& a, const DevicePoint& b, const DevicePoint& c, c
 
 }  // namespace
 
-DeviceBox DeviceFrame(cairo_t* cr, double margin) {
+DeviceBox DeviceFrame(cairo_t* cr) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   DeviceBox box;
   cairo_clip_extents(cr, &box.x0, &box.y0, &box.x1, &box.y1);
   cairo_restore(cr);
-  box.x0 = std::max(box.x0, -kLargestFrame) - margin;
-  box.y0 = std::max(box.y0, -kLargestFrame) - margin;
-  box.x1 = std::min(box.x1, kLargestFrame) + margin;
-  box.y1 = std::min(box.y1, kLargestFrame) + margin;
+  box.x0 = std::max(box.x0, -kLargestFrame);
+  box.y0 = std::max(box.y0, -kLargestFrame);
+  box.x1 = std::min(box.x1, kLargestFrame);
+  box.y1 = std::min(box.y1, kLargestFrame);
   return box;
 }
 
@@ -170,7 +170,7 @@ void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool clo
 }
 
 void AddDevicePathData(cairo_t* cr, const cairo_path_t& path) {
-  const DeviceBox clip = DeviceFrame(cr, 0);
+  const DeviceBox clip = DeviceFrame(cr);
   const DeviceBox box = clip.Grown(kDeviceMarginPixels), frame = clip.Grown(1);
   // Subpath by subpath: its points as cairo gave them (curves kept), and flattened.
   struct Subpath {

@@ -34,10 +34,10 @@ struct DeviceBox {
     return {x0 - margin, y0 - margin, x1 + margin, y1 + margin};
   }
 };
-DeviceBox DeviceFrame(cairo_t* cr, double margin);
+DeviceBox DeviceFrame(cairo_t* cr);
 
 // Appends a polyline (or, closed, a ring) to cairo's current path, clipped to the device frame
-// (DeviceFrame(cr, 0), which the caller may keep while the clip stays) grown by
+// (DeviceFrame(cr), which the caller may keep while the clip stays) grown by
 // kDeviceMarginPixels when it reaches beyond it.
 void AddDevicePath(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed,
                    const DeviceBox& frame);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <variant>
 
+#include "platform/system/persist.h"
 #include "platform/system/write_folder.h"
 
 namespace platform {
@@ -84,16 +85,10 @@ void CheckOpenable(const std::string& path) {
             "Dataset not found: \"" + path + "\" (" + std::strerror(error) + ")");
     Raise(kErrFileIo, kSource, "Cannot open \"" + path + "\": " + std::strerror(error));
   }
-  // Only regular files are data: a pipe or a device would be waited on for ever, and a
-  // folder holds no dataset of its own.
-  if (!S_ISREG(info.st_mode)) {
-    const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
-                       : S_ISFIFO(info.st_mode) ? "a named pipe"
-                       : S_ISSOCK(info.st_mode) ? "a socket"
-                                                : "a device";
+  // Only regular files are data; a folder holds no dataset of its own.
+  if (const std::string kind = NotRegularFileKind(path); !kind.empty())
     Raise(kErrFileIo, kSource,
           "Cannot open \"" + path + "\": it is " + kind + ", not a file of data");
-  }
   // Non-blocking, so that a named pipe cannot hang the check.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Raise(kErrFileIo, kSource, "Cannot open \"" + path + "\": " + std::strerror(errno));

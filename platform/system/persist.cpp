@@ -605,6 +605,15 @@ bool PathMissing(const std::string& path) {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
+std::string NotRegularFileKind(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  return S_ISDIR(info.st_mode)    ? "a folder"
+         : S_ISFIFO(info.st_mode) ? "a named pipe"
+         : S_ISSOCK(info.st_mode) ? "a socket"
+                                  : "a device";
+}
+
 void MemoryBlobStream::SaveToFile(const std::string& path) const {
   WriteFileAtomically(path, data_);
 }

@@ -221,6 +221,11 @@ class ObjectCopy {
 // missing: its reader then says what is wrong, in the system's words. Never raises.
 bool PathMissing(const std::string& path);
 
+// What is at the path when it is something other than a regular file: "a folder", "a named
+// pipe", "a socket" or "a device"; empty for a regular file or when nothing can be looked at
+// there. Only regular files are read as data: a pipe or a device would be waited on for ever.
+std::string NotRegularFileKind(const std::string& path);
+
 // Writes bytes to a file atomically (temporary file, then rename). Raises 75 on failure.
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 // The same from a producer that hands the file's bytes to the sink piece by piece, so that a

@@ -40,6 +40,16 @@ Ref<MarkerElement> SquareAt(double x, double y, double size, int32_t rgb) {
   return e;
 }
 
+// A square turned by a NaN angle: cairo's context fails on its invalid matrix.
+Ref<MarkerElement> TurnedByNaN() {
+  auto turned = Square(10, kBlue);
+  turned->SetAngle(std::numeric_limits<double>::quiet_NaN());
+  auto e = New<MarkerElement>();
+  e->SetGeometry(New<Point>(0, 0));
+  e->SetSymbol(turned);
+  return e;
+}
+
 // A point layer of one feature at (x, y) drawn in a square of the given size and colour.
 Ref<FeatureLayer> PointLayer(double x, double y, double size, int32_t rgb) {
   Fields fields;
@@ -242,11 +252,7 @@ TEST_F(ExportTest, RejectsUnknownFormatsAndPathsItCannotWrite) {
 // was.
 TEST_F(ExportTest, DrawingThatFailsIsAnErrorWithItsReason) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  auto turnedByNaN = Square(10, kBlue);
-  turnedByNaN->SetAngle(nan);
-  auto invalidTransform = New<MarkerElement>();
-  invalidTransform->SetGeometry(New<Point>(0, 0));
-  invalidTransform->SetSymbol(turnedByNaN);
+  const auto invalidTransform = TurnedByNaN();
   const struct {
     const char* what;
     Ref<IElement> bad;
@@ -314,12 +320,7 @@ TEST_F(ExportTest, WhatLiesBeyondTheDevicesReachIsOutOfViewNotAFailure) {
 // An SVG is written in parts as it is drawn: a part whose element fails is written on, and the
 // export names the element. A map in the page's frame names its element on the page.
 TEST_F(ExportTest, AFailureInAnEarlySvgPartOrInAFramedMapIsNamed) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  auto turnedByNaN = Square(10, kBlue);
-  turnedByNaN->SetAngle(nan);
-  auto invalidTransform = New<MarkerElement>();
-  invalidTransform->SetGeometry(New<Point>(0, 0));
-  invalidTransform->SetSymbol(turnedByNaN);
+  const auto invalidTransform = TurnedByNaN();
   auto map = SmallMap();
   map->BasicGraphicsLayer()->AddElement(SquareAt(-60, 0, 30, kGreen), 0);
   map->BasicGraphicsLayer()->AddElement(invalidTransform, 0);
@@ -337,7 +338,6 @@ TEST_F(ExportTest, AFailureInAnEarlySvgPartOrInAFramedMapIsNamed) {
 
   PageLayout layout;
   layout.AddElement(New<MapFrame>(map, Envelope(1, 1, 10, 10)), 0);
-  std::vector<std::string> failures;
   try {
     ExportPageLayout(layout, Path("page.svg"));
     ADD_FAILURE() << "exported";
